@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh
+ctest --test-dir "${TOLVANE_BUILD_DIR:-build}" --output-on-failure --parallel "${TOLVANE_JOBS:-$(nproc)}"

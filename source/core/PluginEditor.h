@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/DestructionBroadcaster.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace brellis
+{
+
+class AudioPluginAudioProcessor;
+
+/** The editor window the host shows. It hosts one plain child component that holds
+    the root view, and announces its destruction before that view goes away. */
+class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor&);
+    ~AudioPluginAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::Component& getRootViewHost() noexcept { return rootViewHost; }
+    DestructionBroadcaster& getDestructionBroadcaster() noexcept { return destructionBroadcaster; }
+    AudioPluginAudioProcessor& getProcessor() noexcept { return processorRef; }
+
+private:
+    class Announcer : public DestructionBroadcaster
+    {
+    public:
+        void announce() { notifyDestructionListeners(); }
+    };
+
+    juce::Component rootViewHost;
+    Announcer destructionBroadcaster;
+    AudioPluginAudioProcessor& processorRef;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
+};
+
+} // namespace brellis

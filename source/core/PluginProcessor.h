@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace brellis
+{
+
+/** The object the host creates for each plug-in instance. */
+class AudioPluginAudioProcessor : public juce::AudioProcessor
+{
+public:
+    AudioPluginAudioProcessor();
+    ~AudioPluginAudioProcessor() override;
+
+    const juce::String getName() const override;
+    juce::String getVersion() const;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+
+    static constexpr float outputClipLimit = 2.0f;
+
+    static constexpr int editorWidth = 810;
+    static constexpr int editorHeight = 460;
+    static constexpr int editorMinWidth = 660;
+    static constexpr int editorMaxWidth = 900;
+    static constexpr int editorMinHeight = 380;
+    static constexpr int editorMaxHeight = 720;
+
+private:
+    static BusesProperties makeBusesProperties();
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPluginAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
+};
+
+} // namespace brellis

@@ -1,0 +1,156 @@
+#include "core/PluginEditor.h"
+#include "core/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using brellis::AudioPluginAudioProcessor;
+
+TEST (Processor, HostFacingConstants)
+{
+    AudioPluginAudioProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "Tolvane");
+    EXPECT_EQ (processor.getVersion(), "1.5.0");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+    EXPECT_TRUE (processor.getBus (true, 0)->isEnabledByDefault());
+    EXPECT_TRUE (processor.getBus (false, 0)->isEnabledByDefault());
+}
+
+TEST (Processor, WritesItsNameAndVersionToStandardErrorOnce)
+{
+    testing::internal::CaptureStderr();
+    {
+        AudioPluginAudioProcessor processor;
+    }
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "Tolvane v1.5.0\n");
+}
+
+TEST (Processor, OutputIsClippedToPlusMinusTwoAndSilenceStaysSilent)
+{
+    AudioPluginAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 8);
+
+    juce::AudioBuffer<float> buffer (2, 8);
+    juce::MidiBuffer midi;
+
+    const float left[] = { 0.0f, 1.5f, 2.0f, 2.5f, -2.5f, -2.0f, 100.0f, -1.0e9f };
+    buffer.clear();
+    buffer.copyFrom (0, 0, left, 8);
+    buffer.copyFrom (1, 0, left, 8, -1.0f);
+
+    processor.processBlock (buffer, midi);
+
+    const float expected[] = { 0.0f, 1.5f, 2.0f, 2.0f, -2.0f, -2.0f, 2.0f, -2.0f };
+
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), expected[i]) << i;
+        EXPECT_EQ (buffer.getSample (1, i), -expected[i]) << i;
+    }
+
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 8), 0.0f);
+}
+
+TEST (Processor, EditorStartsAt810By460AndStaysWithinItsLimits)
+{
+    AudioPluginAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+    EXPECT_EQ (editor->getWidth(), 810);
+    EXPECT_EQ (editor->getHeight(), 460);
+    EXPECT_TRUE (editor->isResizable());
+    ASSERT_NE (editor->getConstrainer(), nullptr);
+
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+    };
+
+    const Case cases[] = { { 500, 300, 660, 380 }, { 2000, 2000, 900, 720 }, { 700, 400, 700, 400 } };
+
+    for (const auto& c : cases)
+    {
+        editor->setBoundsConstrained ({ 0, 0, c.width, c.height });
+        EXPECT_EQ (editor->getWidth(), c.expectedWidth);
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight);
+    }
+
+    auto* typed = dynamic_cast<brellis::AudioPluginAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (typed, nullptr);
+    EXPECT_EQ (typed->getRootViewHost().getBounds(), typed->getLocalBounds());
+    EXPECT_TRUE (typed->getRootViewHost().isVisible());
+}
+
+TEST (Processor, EditorAnnouncesItsDestructionWhileTheHostedViewStillExists)
+{
+    AudioPluginAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto* typed = dynamic_cast<brellis::AudioPluginAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (typed, nullptr);
+
+    juce::Component child;
+    typed->getRootViewHost().addAndMakeVisible (child);
+
+    struct Listener : brellis::DestructionListener
+    {
+        juce::Component* child = nullptr;
+        bool called = false;
+        bool childStillHosted = false;
+
+        void callback() override
+        {
+            called = true;
+            childStillHosted = child->getParentComponent() != nullptr;
+        }
+    } listener;
+
+    listener.child = &child;
+    typed->getDestructionBroadcaster().addDestructionListener (&listener);
+    editor.reset();
+
+    EXPECT_TRUE (listener.called);
+    EXPECT_TRUE (listener.childStillHosted);
+}
+
+TEST (Processor, AcceptsOnlyEqualNonEmptyInputAndOutputSets)
+{
+    AudioPluginAudioProcessor processor;
+
+    auto layout = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+
+    using Set = juce::AudioChannelSet;
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::create5point1(), Set::create5point1())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::create7point1point4(), Set::create7point1point4())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (Set::create5point1(), Set::stereo())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (Set::disabled(), Set::disabled())));
+}
+
+} // namespace

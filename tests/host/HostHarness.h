@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <map>
+#include <vector>
+
+namespace tolvane::test
+{
+
+struct PluginBinary
+{
+    const char* format;
+    const char* path;
+};
+
+/** Both plug-in binaries the build produces. */
+std::vector<PluginBinary> pluginBinaries();
+
+struct ProcessResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+/** Runs tolvane-host with the given arguments and collects its standard output and error. */
+ProcessResult runHost (const juce::StringArray& arguments);
+
+/** A scratch folder removed with the object. */
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+private:
+    juce::File folder;
+};
+
+void writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+juce::AudioBuffer<float> readWav (const juce::File& file);
+
+/** The lines of `--params` output: index, name, text, label, normalised value. */
+struct ParameterLine
+{
+    juce::String name, text, label;
+    float normalised = 0.0f;
+};
+
+std::vector<ParameterLine> parseParameters (const juce::String& output);
+
+} // namespace tolvane::test

@@ -1,0 +1,198 @@
+// Loads the built VST3 and LV2 binaries in tolvane-host and checks what a host sees.
+
+#include "HostHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace tolvane::test;
+
+class PluginBinary : public testing::TestWithParam<tolvane::test::PluginBinary>
+{
+};
+
+std::string formatName (const testing::TestParamInfo<tolvane::test::PluginBinary>& info)
+{
+    return info.param.format;
+}
+
+TEST_P (PluginBinary, LoadsAndReportsItsIdentity)
+{
+    const auto result = runHost ({ GetParam().path, "--info" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    EXPECT_TRUE (result.output.contains ("name: Tolvane\n")) << result.output;
+    EXPECT_TRUE (result.output.contains ("inputs: 2\n")) << result.output;
+    EXPECT_TRUE (result.output.contains ("outputs: 2\n")) << result.output;
+    EXPECT_TRUE (result.output.contains ("accepts-midi: no\n")) << result.output;
+    EXPECT_TRUE (result.output.contains ("tail: 0\n")) << result.output;
+
+    if (juce::String (GetParam().format) == "VST3")
+        EXPECT_TRUE (result.output.contains ("version: 1.5.0\n")) << result.output;
+    else
+        EXPECT_TRUE (result.output.contains ("identifier: " TOLVANE_LV2_URI "\n")) << result.output;
+}
+
+TEST_P (PluginBinary, PublishesTheFourParametersWithTheirDefaults)
+{
+    const auto result = runHost ({ GetParam().path, "--params" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto params = parseParameters (result.output);
+
+    if (juce::String (GetParam().format) == "VST3")
+    {
+        // The VST3 wrapper appends its own bypass parameter after ours.
+        ASSERT_GE (params.size(), 4u) << result.output;
+        const ParameterLine expected[] = { { "Method", "Summing", "", 0.0f },
+                                           { "Intensity", "100.0", "%", 1.0f },
+                                           { "Frequency", "100.0", "Hz", 0.5491f },
+                                           { "Low Band Solo", "Off", "", 0.0f } };
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (params[i].name, expected[i].name) << i;
+            EXPECT_EQ (params[i].text, expected[i].text) << i;
+            EXPECT_EQ (params[i].label, expected[i].label) << i;
+            EXPECT_NEAR (params[i].normalised, expected[i].normalised, 1.0e-4f) << i;
+        }
+    }
+    else
+    {
+        // LV2 carries plain values, enumeration labels and no units; JUCE's LV2 host
+        // lists the parameters in its own order, so the declared order is read from
+        // the bundle's description below.
+        std::map<juce::String, ParameterLine> byName;
+
+        for (const auto& p : params)
+            byName[p.name] = p;
+
+        ASSERT_EQ (byName.count ("Method"), 1u) << result.output;
+        ASSERT_EQ (byName.count ("Intensity"), 1u) << result.output;
+        ASSERT_EQ (byName.count ("Frequency"), 1u) << result.output;
+        ASSERT_EQ (byName.count ("Low Band Solo"), 1u) << result.output;
+        EXPECT_EQ (byName["Method"].text, "Summing");
+        EXPECT_FLOAT_EQ (byName["Intensity"].text.getFloatValue(), 100.0f);
+        EXPECT_FLOAT_EQ (byName["Frequency"].text.getFloatValue(), 100.0f);
+        EXPECT_EQ (byName["Low Band Solo"].text, "Off");
+
+        const auto ttl = juce::File (GetParam().path).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto method = ttl.indexOf ("plug:Method\n");
+        const auto intensity = ttl.indexOf ("plug:Intensity\n");
+        const auto frequency = ttl.indexOf ("plug:Frequency\n");
+        const auto solo = ttl.indexOf ("plug:Low_20Band_20Solo\n");
+        EXPECT_GE (method, 0);
+        EXPECT_LT (method, intensity);
+        EXPECT_LT (intensity, frequency);
+        EXPECT_LT (frequency, solo);
+    }
+}
+
+TEST_P (PluginBinary, PassesStereoThroughApartFromTheOutputClip)
+{
+    TemporaryFolder folder;
+    const auto input = folder.file ("in.wav");
+    const auto output = folder.file ("out.wav");
+
+    constexpr int numSamples = 4096;
+    juce::AudioBuffer<float> audio (2, numSamples);
+    juce::Random random (7);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        audio.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * 3.0f);
+        audio.setSample (1, i, std::sin (0.01f * static_cast<float> (i)));
+    }
+
+    writeFloatWav (input, audio, 48000.0);
+
+    const auto result = runHost ({ GetParam().path, "--block", "500", "--render", input.getFullPathName(),
+                                   output.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto rendered = readWav (output);
+    ASSERT_EQ (rendered.getNumChannels(), 2);
+    ASSERT_EQ (rendered.getNumSamples(), numSamples);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            ASSERT_EQ (rendered.getSample (channel, i), juce::jlimit (-2.0f, 2.0f, audio.getSample (channel, i)))
+                << "channel " << channel << " sample " << i;
+}
+
+/** The plug-in's own state inside an LV2 host's state text (a base64 string property). */
+juce::ValueTree pluginStateInsideLv2State (const juce::File& blob)
+{
+    const auto text = blob.loadFileAsString();
+    const auto key = juce::String (TOLVANE_LV2_URI) + ":StateString> \"";
+    const auto start = text.indexOf (key);
+
+    if (start < 0)
+        return {};
+
+    const auto encoded = text.substring (start + key.length()).upToFirstOccurrenceOf ("\"", false, false);
+    juce::MemoryBlock data;
+    data.fromBase64Encoding (encoded);
+    return juce::ValueTree::readFromData (data.getData(), data.getSize());
+}
+
+TEST_P (PluginBinary, StateSurvivesSaveAndRestoreInAnotherProcess)
+{
+    TemporaryFolder folder;
+    const auto blob = folder.file ("state.bin");
+    const auto resaved = folder.file ("resaved.bin");
+    const juce::String path = GetParam().path;
+
+    const auto saved = runHost ({ path, "--set-normalised", "Intensity=0.375", "--set-normalised", "Frequency=0.75",
+                                  "--set-normalised", "Low Band Solo=1", "--set-normalised", "Method=0.5",
+                                  "--params", "--save-state", blob.getFullPathName() });
+    ASSERT_EQ (saved.exitCode, 0) << saved.output;
+    ASSERT_TRUE (blob.existsAsFile());
+
+    const auto restored = runHost ({ path, "--load-state", blob.getFullPathName(), "--params",
+                                     "--save-state", resaved.getFullPathName() });
+    ASSERT_EQ (restored.exitCode, 0) << restored.output;
+
+    if (juce::String (GetParam().format) == "LV2")
+    {
+        // JUCE's LV2 host does not read parameter values back from a plug-in's
+        // state, so the restored values are read from what the plug-in saves next.
+        const auto before = pluginStateInsideLv2State (blob).getChildWithName ("PARAMETERS");
+        const auto after = pluginStateInsideLv2State (resaved).getChildWithName ("PARAMETERS");
+        ASSERT_TRUE (before.isValid());
+        ASSERT_TRUE (after.isValid());
+
+        // An LV2 host normalises linearly over the declared range.
+        const std::pair<const char*, double> expected[] = {
+            { "Intensity", 37.5 }, { "Frequency", 10.0 + 990.0 * 0.75 }, { "Low Band Solo", 1.0 }, { "Method", 12.0 }
+        };
+
+        for (auto [id, value] : expected)
+        {
+            EXPECT_NEAR (static_cast<double> (before.getChildWithProperty ("id", id)["value"]), value, 1.0e-3) << id;
+            EXPECT_NEAR (static_cast<double> (after.getChildWithProperty ("id", id)["value"]), value, 1.0e-3) << id;
+        }
+
+        return;
+    }
+
+    auto before = parseParameters (saved.output);
+    auto after = parseParameters (restored.output);
+    ASSERT_EQ (before.size(), after.size());
+
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ (after[i].name, before[i].name);
+        EXPECT_EQ (after[i].text, before[i].text) << before[i].name;
+        EXPECT_NEAR (after[i].normalised, before[i].normalised, 1.0e-5f) << before[i].name;
+    }
+
+    EXPECT_EQ (before[3].text, "On");
+    EXPECT_EQ (before[0].text, "N/A");
+    EXPECT_EQ (before[1].text, "37.5");
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginBinary, testing::ValuesIn (pluginBinaries()), formatName);
+
+} // namespace

@@ -1,0 +1,457 @@
+// tolvane-host: loads a built plug-in binary (VST3 or LV2 bundle) through JUCE's own
+// plug-in hosting and drives it from the command line, the way a host would.
+//
+//   tolvane-host PLUGIN ACTION...
+//
+// Actions run in the order given:
+//   --info                     name, version, format and buses
+//   --params                   one line per parameter: index, name, text, label, normalised value
+//   --set NAME=TEXT            set a parameter from its text (as a host's text field would)
+//   --set-normalised NAME=V    set a parameter from a normalised value 0..1
+//   --supports IN[:OUT]        print whether a layout is accepted (does not change it)
+//   --layout IN[:OUT]          apply a layout; refused layouts are an error
+//   --block N                  block size for later renders (default 512)
+//   --render IN.wav OUT.wav    process a WAV file in blocks on an audio thread while
+//                              the message loop runs; writes 32-bit float WAV
+//   --save-state FILE          run a few silent blocks, then write the state blob to FILE
+//   --load-state FILE          hand the contents of FILE to the plug-in as its state, then
+//                              run a few silent blocks (LV2 reports parameters from there)
+//   --wait MS                  run the message loop for MS milliseconds
+//
+// Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace
+{
+
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail (const juce::String& message)
+{
+    throw std::runtime_error (message.toStdString());
+}
+
+std::optional<juce::AudioChannelSet> channelSetFromName (const juce::String& name)
+{
+    const auto lower = name.toLowerCase();
+
+    if (lower == "disabled") return juce::AudioChannelSet::disabled();
+    if (lower == "mono") return juce::AudioChannelSet::mono();
+    if (lower == "stereo") return juce::AudioChannelSet::stereo();
+    if (lower == "lcr") return juce::AudioChannelSet::createLCR();
+    if (lower == "5.0") return juce::AudioChannelSet::create5point0();
+    if (lower == "5.1") return juce::AudioChannelSet::create5point1();
+    if (lower == "7.0") return juce::AudioChannelSet::create7point0();
+    if (lower == "7.1") return juce::AudioChannelSet::create7point1();
+    if (lower == "7.1.4") return juce::AudioChannelSet::create7point1point4();
+
+    if (lower.startsWith ("discrete"))
+    {
+        const auto count = lower.fromFirstOccurrenceOf ("discrete", false, false).getIntValue();
+
+        if (count > 0)
+            return juce::AudioChannelSet::discreteChannels (count);
+    }
+
+    return std::nullopt;
+}
+
+juce::AudioProcessor::BusesLayout layoutFromSpec (const juce::String& spec)
+{
+    const auto inName = spec.upToFirstOccurrenceOf (":", false, false);
+    const auto outName = spec.contains (":") ? spec.fromFirstOccurrenceOf (":", false, false) : inName;
+
+    const auto in = channelSetFromName (inName);
+    const auto out = channelSetFromName (outName);
+
+    if (! in || ! out)
+        throw UsageError ("unknown layout: " + spec.toStdString());
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (*in);
+    layout.outputBuses.add (*out);
+    return layout;
+}
+
+class Host
+{
+public:
+    explicit Host (const juce::File& pluginFile)
+    {
+        const auto isLv2 = pluginFile.getFileExtension().equalsIgnoreCase (".lv2");
+        const auto isVst3 = pluginFile.getFileExtension().equalsIgnoreCase (".vst3");
+
+        if (! pluginFile.exists())
+            fail ("no such plug-in: " + pluginFile.getFullPathName());
+
+        juce::OwnedArray<juce::PluginDescription> found;
+
+        if (isVst3)
+        {
+            format = std::make_unique<juce::VST3PluginFormat>();
+            format->findAllTypesForFile (found, pluginFile.getFullPathName());
+        }
+        else if (isLv2)
+        {
+            // Load exactly the bundle asked for: keep the user's installed bundles
+            // (~/.lv2) out of the scan so a copy with the same URI cannot stand in.
+            const auto realHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+            const auto isolatedHome = juce::File::createTempFile ("tolvane-host-home");
+            isolatedHome.createDirectory();
+            setenv ("HOME", isolatedHome.getFullPathName().toRawUTF8(), 1);
+            format = std::make_unique<juce::LV2PluginFormat>();
+            setenv ("HOME", realHome.toRawUTF8(), 1);
+            isolatedHome.deleteRecursively();
+
+            const auto uris = format->searchPathsForPlugins (
+                juce::FileSearchPath (pluginFile.getParentDirectory().getFullPathName()), false, false);
+
+            for (const auto& uri : uris)
+            {
+                juce::OwnedArray<juce::PluginDescription> candidates;
+                format->findAllTypesForFile (candidates, uri);
+
+                for (auto* candidate : candidates)
+                    if (bundleOf (*candidate) == pluginFile || uris.size() == 1)
+                        found.add (new juce::PluginDescription (*candidate));
+
+                candidates.clear (false);
+            }
+        }
+        else
+        {
+            fail ("not a .vst3 or .lv2 bundle: " + pluginFile.getFullPathName());
+        }
+
+        if (found.isEmpty())
+            fail ("no plug-in found in " + pluginFile.getFullPathName());
+
+        description = *found.getFirst();
+
+        juce::String error;
+        instance = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+
+        if (instance == nullptr)
+            fail ("could not load " + pluginFile.getFullPathName() + ": " + error);
+    }
+
+    ~Host()
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+
+        instance.reset();
+    }
+
+    void printInfo() const
+    {
+        std::cout << "name: " << instance->getName() << "\n"
+                  << "version: " << description.version << "\n"
+                  << "format: " << description.pluginFormatName << "\n"
+                  << "identifier: " << description.fileOrIdentifier << "\n"
+                  << "inputs: " << instance->getMainBusNumInputChannels() << "\n"
+                  << "outputs: " << instance->getMainBusNumOutputChannels() << "\n"
+                  << "latency: " << instance->getLatencySamples() << "\n"
+                  << "tail: " << instance->getTailLengthSeconds() << "\n"
+                  << "accepts-midi: " << (instance->acceptsMidi() ? "yes" : "no") << "\n"
+                  << "produces-midi: " << (instance->producesMidi() ? "yes" : "no") << "\n"
+                  << "programs: " << instance->getNumPrograms() << "\n";
+    }
+
+    void printParameters() const
+    {
+        const auto& parameters = instance->getParameters();
+
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            auto* parameter = parameters[i];
+            std::cout << "param\t" << i << "\t" << parameter->getName (256) << "\t"
+                      << parameter->getCurrentValueAsText() << "\t" << parameter->getLabel() << "\t"
+                      << juce::String (parameter->getValue(), 6) << "\t"
+                      << parameter->getNumSteps() << "\n";
+        }
+    }
+
+    juce::AudioProcessorParameter& parameterNamed (const juce::String& name) const
+    {
+        for (auto* parameter : instance->getParameters())
+            if (parameter->getName (256) == name)
+                return *parameter;
+
+        fail ("no parameter named " + name);
+    }
+
+    void setParameterFromText (const juce::String& assignment)
+    {
+        auto& parameter = parameterNamed (assignment.upToFirstOccurrenceOf ("=", false, false));
+        const auto text = assignment.fromFirstOccurrenceOf ("=", false, false);
+        setParameter (parameter, parameter.getValueForText (text));
+    }
+
+    void setParameterNormalised (const juce::String& assignment)
+    {
+        auto& parameter = parameterNamed (assignment.upToFirstOccurrenceOf ("=", false, false));
+        setParameter (parameter, assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+    }
+
+    bool supports (const juce::String& spec) const
+    {
+        return instance->checkBusesLayoutSupported (layoutFromSpec (spec));
+    }
+
+    void applyLayout (const juce::String& spec)
+    {
+        if (! instance->setBusesLayout (layoutFromSpec (spec)))
+            fail ("layout refused: " + spec);
+    }
+
+    void setBlockSize (int newBlockSize)
+    {
+        if (newBlockSize <= 0)
+            throw UsageError ("block size must be positive");
+
+        blockSize = newBlockSize;
+    }
+
+    void render (const juce::File& inputFile, const juce::File& outputFile)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inputFile));
+
+        if (reader == nullptr)
+            fail ("cannot read " + inputFile.getFullPathName());
+
+        const auto numChannels = static_cast<int> (reader->numChannels);
+        const auto numSamples = static_cast<int> (reader->lengthInSamples);
+
+        if (numChannels != instance->getMainBusNumInputChannels()
+            || numChannels != instance->getMainBusNumOutputChannels())
+            fail ("the file has " + juce::String (numChannels) + " channels but the plug-in's layout has "
+                  + juce::String (instance->getMainBusNumInputChannels()));
+
+        juce::AudioBuffer<float> audio (numChannels, numSamples);
+        reader->read (&audio, 0, numSamples, 0, true, true);
+        sampleRate = reader->sampleRate;
+
+        // Blocks run on their own thread, as a host's audio thread would, while this
+        // thread keeps the message loop going.
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+        pumpMessages (50);
+
+        std::atomic<bool> done { false };
+        std::thread audioThread ([&]
+        {
+            juce::AudioBuffer<float> block (numChannels, blockSize);
+            juce::MidiBuffer midi;
+
+            for (int start = 0; start < numSamples; start += blockSize)
+            {
+                const auto length = juce::jmin (blockSize, numSamples - start);
+                block.setSize (numChannels, length, false, false, true);
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    block.copyFrom (channel, 0, audio, channel, start, length);
+
+                instance->processBlock (block, midi);
+
+                for (int channel = 0; channel < numChannels; ++channel)
+                    audio.copyFrom (channel, start, block, channel, 0, length);
+
+                // Pace the blocks a little so message-thread work (renewals) can
+                // interleave with processing as it would in real time.
+                if (realTimePacing)
+                    std::this_thread::sleep_for (std::chrono::microseconds (
+                        static_cast<int> (1.0e6 * length / sampleRate)));
+            }
+
+            done = true;
+        });
+
+        while (! done)
+            pumpMessages (1);
+
+        audioThread.join();
+
+        outputFile.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (outputFile), sampleRate,
+                                 static_cast<unsigned int> (numChannels), 32, {}, 0));
+
+        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, numSamples))
+            fail ("cannot write " + outputFile.getFullPathName());
+    }
+
+    void saveState (const juce::File& file)
+    {
+        // An LV2 host passes parameter changes to the plug-in with the next block.
+        processSilence();
+
+        juce::MemoryBlock blob;
+        instance->getStateInformation (blob);
+
+        if (! file.replaceWithData (blob.getData(), blob.getSize()))
+            fail ("cannot write " + file.getFullPathName());
+
+        std::cout << "state-bytes: " << blob.getSize() << "\n";
+    }
+
+    void loadState (const juce::File& file)
+    {
+        juce::MemoryBlock blob;
+
+        if (! file.loadFileAsData (blob))
+            fail ("cannot read " + file.getFullPathName());
+
+        instance->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        pumpMessages (100);
+        processSilence();
+    }
+
+    /** Runs a few blocks of silence. An LV2 plug-in reports parameter changes from its
+        audio callback, so a restored state reaches the host's view only this way. */
+    void processSilence()
+    {
+        const auto numChannels = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
+        juce::AudioBuffer<float> block (numChannels, blockSize);
+        juce::MidiBuffer midi;
+
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            block.clear();
+            instance->processBlock (block, midi);
+            pumpMessages (10);
+        }
+    }
+
+    void setRealTimePacing (bool shouldPace) { realTimePacing = shouldPace; }
+
+    static void pumpMessages (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+private:
+    static juce::File bundleOf (const juce::PluginDescription& candidate)
+    {
+        return juce::File (candidate.fileOrIdentifier).exists() ? juce::File (candidate.fileOrIdentifier)
+                                                               : juce::File();
+    }
+
+    void setParameter (juce::AudioProcessorParameter& parameter, float normalised)
+    {
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (normalised);
+        parameter.endChangeGesture();
+        pumpMessages (20);
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    bool realTimePacing = false;
+};
+
+int run (const juce::StringArray& args)
+{
+    if (args.size() < 1 || args[0] == "--help" || args[0] == "-h")
+    {
+        std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
+                     "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
+                     "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS]\n";
+        return args.size() < 1 ? 2 : 0;
+    }
+
+    Host host (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
+
+    auto argument = [&args] (int& index) -> juce::String
+    {
+        if (index + 1 >= args.size())
+            throw UsageError ("missing value after " + args[index].toStdString());
+
+        return args[++index];
+    };
+
+    auto fileArgument = [&argument] (int& index)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (argument (index));
+    };
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto& action = args[i];
+
+        if (action == "--info") host.printInfo();
+        else if (action == "--params") host.printParameters();
+        else if (action == "--set") host.setParameterFromText (argument (i));
+        else if (action == "--set-normalised") host.setParameterNormalised (argument (i));
+        else if (action == "--supports")
+        {
+            const auto spec = argument (i);
+            std::cout << "layout " << spec << ": " << (host.supports (spec) ? "supported" : "refused") << "\n";
+        }
+        else if (action == "--layout") host.applyLayout (argument (i));
+        else if (action == "--block") host.setBlockSize (argument (i).getIntValue());
+        else if (action == "--paced") host.setRealTimePacing (true);
+        else if (action == "--render")
+        {
+            const auto input = fileArgument (i);
+            const auto output = fileArgument (i);
+            host.render (input, output);
+        }
+        else if (action == "--save-state") host.saveState (fileArgument (i));
+        else if (action == "--load-state") host.loadState (fileArgument (i));
+        else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
+        else throw UsageError ("unknown action: " + action.toStdString());
+    }
+
+    std::cout.flush();
+    return 0;
+}
+
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (args);
+    }
+    catch (const UsageError& e)
+    {
+        std::cerr << "tolvane-host: " << e.what() << "\n";
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "tolvane-host: " << e.what() << "\n";
+        return 1;
+    }
+}
