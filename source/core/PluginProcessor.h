@@ -41,6 +41,11 @@ public:
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
 
+    /** True when the signal path runs at full level for the current layout and channel
+        description with no renewal pending. Offline renderers wait for this (feeding
+        silence and running the message loop) before they feed audio. */
+    bool isSignalPathSettled() const;
+
     static constexpr float outputClipLimit = 2.0f;
 
     static constexpr int editorWidth = 810;
