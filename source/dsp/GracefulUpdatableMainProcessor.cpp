@@ -51,6 +51,7 @@ void GracefulUpdatableMainProcessor::onBecomeSilent()
 
         previous = std::exchange (mainProcessor, std::move (created));
         isMainProcessorReady.store (true);
+        ++numRenewals;
     }
 
     startFadingIn();

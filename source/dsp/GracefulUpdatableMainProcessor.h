@@ -38,6 +38,9 @@ public:
     /** True when the current main processor runs at full level with no renewal under way. */
     bool isSettled() const;
 
+    /** How many main processors have been installed so far. */
+    int getNumRenewals() const noexcept { return numRenewals.load(); }
+
     /** Held while the parent changes its bus layout off the message thread, so the
         rebuild never reads a layout that is being changed. */
     const juce::CriticalSection& getPreparationLock() const noexcept { return preparationLock; }
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<IMainProcessorFactory> factory;
     std::atomic<bool> isMainProcessorReady { false };
     ChannelInfoList pendingChannelInfoList;
+    std::atomic<int> numRenewals { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GracefulUpdatableMainProcessor)
 };
