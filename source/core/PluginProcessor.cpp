@@ -3,6 +3,7 @@
 #include "core/ParameterFactory.h"
 #include "core/PluginEditor.h"
 #include "core/Version.h"
+#include "dsp/MainProcessorFactory.h"
 #include "model/IDs.h"
 
 #include <iostream>
@@ -21,7 +22,8 @@ AudioPluginAudioProcessor::BusesProperties AudioPluginAudioProcessor::makeBusesP
 
 AudioPluginAudioProcessor::AudioPluginAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      parameters (*this, nullptr, IDs::parameters, ParameterFactory::makeParameterLayout())
+      parameters (*this, nullptr, IDs::parameters, ParameterFactory::makeParameterLayout()),
+      mainProcessor (MainProcessorFactory().create (this, getBusesLayout(), ChannelInfoList (2)))
 {
     std::cerr << getName() << " v" << versionString << std::endl;
 }
@@ -34,17 +36,23 @@ AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 const juce::String AudioPluginAudioProcessor::getName() const { return productName; }
 juce::String AudioPluginAudioProcessor::getVersion() const { return versionString; }
 
-void AudioPluginAudioProcessor::prepareToPlay (double, int)
+void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    mainProcessor->setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
+    mainProcessor->prepareToPlay (sampleRate, samplesPerBlock);
 }
 
 void AudioPluginAudioProcessor::releaseResources()
 {
 }
 
-void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const auto numSamples = buffer.getNumSamples();
+
+    // The signal path is built for the stereo layout; other layouts pass unprocessed.
+    if (getTotalNumInputChannels() == 2 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() == 2)
+        mainProcessor->processBlock (buffer, midi);
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {

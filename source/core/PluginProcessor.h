@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dsp/IMainProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
 
 namespace brellis
 {
@@ -59,6 +63,7 @@ private:
     static BusesProperties makeBusesProperties();
 
     juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<IMainProcessor> mainProcessor;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
