@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
@@ -87,17 +88,26 @@ void fillNoise (juce::AudioBuffer<float>& audio, int seed)
 }
 
 /** The floor: the processor's arithmetic, operation for operation, as one loop over the
-    frames of the caller's buffer with the filter state in locals. */
-class BareLoop
+    frames of the caller's buffer with the filter state in locals. The channel count is
+    a compile-time constant so that nothing but the arithmetic is left. */
+class Floor
 {
 public:
-    static constexpr int maxChannels = 32;
+    virtual ~Floor() = default;
+    virtual void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) = 0;
+};
 
+template <int N>
+class BareLoop : public Floor
+{
+public:
     BareLoop (const brellis::ChannelInfoList& list, float cutoff)
     {
+        size_t k = 0;
+
         for (size_t i = 0; i < list.size(); ++i)
             if (! list[i].isLFE)
-                channels[static_cast<size_t> (numChannels++)] = static_cast<int> (i);
+                channels[k++] = static_cast<int> (i);
 
         // The coefficients exactly as the framework's Linkwitz-Riley filter computes them.
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
@@ -105,55 +115,50 @@ public:
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
     }
 
-    void process (float* const* buffer, int numSamples, float intensityPercent, bool solo)
+    void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) override
     {
-        const auto N = numChannels;
-
-        if (N <= 1)
-            return;
-
-        const auto meanGain = 1.0f / static_cast<float> (N);
-        const auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
-        const auto wSelf = static_cast<float> (1 - N) * wOff;
+        constexpr auto meanGain = 1.0f / static_cast<float> (N);
+        constexpr auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
+        constexpr auto wSelf = static_cast<float> (1 - N) * wOff;
+        constexpr auto scale = static_cast<float> (N - 1) * -2.0f / static_cast<float> (N);
         const auto sideGain = intensityPercent / -100.0f + 1.0f;
-        const auto scale = static_cast<float> (N - 1) * -2.0f / static_cast<float> (N);
         const auto R2g = R2 + g;
 
-        std::array<float, maxChannels> s1 = state1, s2 = state2, s3 = state3, s4 = state4;
-        std::array<float*, maxChannels> io {};
+        auto s1 = state1, s2 = state2, s3 = state3, s4 = state4;
+        std::array<float*, N> io {};
 
-        for (int k = 0; k < N; ++k)
-            io[(size_t) k] = buffer[channels[(size_t) k]];
+        for (size_t k = 0; k < N; ++k)
+            io[k] = buffer[channels[k]];
 
         for (int i = 0; i < numSamples; ++i)
         {
-            float low[maxChannels], high[maxChannels];
+            float low[N], high[N];
             float mean = 0.0f;
 
-            for (int k = 0; k < N; ++k)
+            for (size_t k = 0; k < N; ++k)
             {
-                const auto x = io[(size_t) k][i];
-                const auto yH = (x - R2g * s1[(size_t) k] - s2[(size_t) k]) * h;
-                const auto yB = g * yH + s1[(size_t) k];
-                s1[(size_t) k] = g * yH + yB;
-                const auto yL = g * yB + s2[(size_t) k];
-                s2[(size_t) k] = g * yB + yL;
-                const auto yH2 = (yL - R2g * s3[(size_t) k] - s4[(size_t) k]) * h;
-                const auto yB2 = g * yH2 + s3[(size_t) k];
-                s3[(size_t) k] = g * yH2 + yB2;
-                const auto yL2 = g * yB2 + s4[(size_t) k];
-                s4[(size_t) k] = g * yB2 + yL2;
+                const auto x = io[k][i];
+                const auto yH = (x - R2g * s1[k] - s2[k]) * h;
+                const auto yB = g * yH + s1[k];
+                s1[k] = g * yH + yB;
+                const auto yL = g * yB + s2[k];
+                s2[k] = g * yB + yL;
+                const auto yH2 = (yL - R2g * s3[k] - s4[k]) * h;
+                const auto yB2 = g * yH2 + s3[k];
+                s3[k] = g * yH2 + yB2;
+                const auto yL2 = g * yB2 + s4[k];
+                s4[k] = g * yB2 + yL2;
 
                 low[k] = juce::jlimit (-2.0f, 2.0f, yL2);
                 high[k] = juce::jlimit (-2.0f, 2.0f, yL - R2 * yB + yH - yL2);
                 mean += low[k] * meanGain;
             }
 
-            for (int u = 0; u < N; ++u)
+            for (size_t u = 0; u < N; ++u)
             {
                 float d = 0.0f;
 
-                for (int v = 0; v < N; ++v)
+                for (size_t v = 0; v < N; ++v)
                     d += low[v] * (u == v ? wSelf : wOff);
 
                 if (sideGain == 0.0f)
@@ -162,7 +167,7 @@ public:
                     d *= sideGain;
 
                 const auto blended = mean + d * scale;
-                io[(size_t) u][i] = solo ? blended : blended + high[u];
+                io[u][i] = solo ? blended : blended + high[u];
             }
         }
 
@@ -173,11 +178,23 @@ public:
     }
 
 private:
-    std::array<int, maxChannels> channels {};
-    int numChannels = 0;
+    std::array<int, N> channels {};
     float g = 0.0f, R2 = 0.0f, h = 0.0f;
-    std::array<float, maxChannels> state1 {}, state2 {}, state3 {}, state4 {};
+    std::array<float, N> state1 {}, state2 {}, state3 {}, state4 {};
 };
+
+std::unique_ptr<Floor> makeFloor (const brellis::ChannelInfoList& list, float cutoff)
+{
+    const auto numNonLfe = std::count_if (list.begin(), list.end(), [] (auto info) { return ! info.isLFE; });
+
+    switch (numNonLfe)
+    {
+        case 2: return std::make_unique<BareLoop<2>> (list, cutoff);
+        case 5: return std::make_unique<BareLoop<5>> (list, cutoff);
+        case 11: return std::make_unique<BareLoop<11>> (list, cutoff);
+        default: return nullptr;
+    }
+}
 
 /** The floor must compute what the processor computes. */
 bool floorMatchesProcessor()
@@ -189,7 +206,7 @@ bool floorMatchesProcessor()
         ParameterParent parent;
         constexpr int block = 512;
         auto processor = makeProcessor (parent, d, block);
-        BareLoop floor (channelList (d), parent.value ("Frequency"));
+        auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
 
         juce::AudioBuffer<float> a (d.set.size(), block);
         juce::MidiBuffer midi;
@@ -200,7 +217,7 @@ bool floorMatchesProcessor()
             fillNoise (a, b);
             auto f = a;
             processor->processBlock (a, midi);
-            floor.process (f.getArrayOfWritePointers(), block, parent.value ("Intensity"), false);
+            floor->process (f.getArrayOfWritePointers(), block, parent.value ("Intensity"), false);
 
             for (int channel = 0; channel < a.getNumChannels(); ++channel)
                 for (int i = 0; i < block; ++i)
@@ -239,7 +256,7 @@ void floorBenchmark (benchmark::State& state, const Description& d)
 {
     const auto blockSize = static_cast<int> (state.range (0));
     ParameterParent parent;
-    BareLoop floor (channelList (d), parent.value ("Frequency"));
+    auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
     const auto intensityValue = parent.value ("Intensity");
     juce::AudioBuffer<float> audio (d.set.size(), blockSize);
     fillNoise (audio, 1);
@@ -247,7 +264,7 @@ void floorBenchmark (benchmark::State& state, const Description& d)
     for (auto _ : state)
     {
         juce::ScopedNoDenormals noDenormals;
-        floor.process (audio.getArrayOfWritePointers(), blockSize, intensityValue, false);
+        floor->process (audio.getArrayOfWritePointers(), blockSize, intensityValue, false);
         benchmark::DoNotOptimize (audio.getReadPointer (0));
         benchmark::ClobberMemory();
     }
