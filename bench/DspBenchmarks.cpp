@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -283,9 +284,17 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
 
+        // With repetitions, the mean of them stands for the case.
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        {
+            if (run.run_type == Run::RT_Iteration && meansSeen.count (run.run_name.str()) == 0)
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+            {
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                meansSeen.insert (run.run_name.str());
+            }
+        }
     }
 
     void Finalize() override
@@ -307,6 +316,7 @@ public:
 
 private:
     std::map<std::string, double> times;
+    std::set<std::string> meansSeen;
 };
 
 } // namespace
