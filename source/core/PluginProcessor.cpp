@@ -34,16 +34,33 @@ AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 const juce::String AudioPluginAudioProcessor::getName() const { return productName; }
 juce::String AudioPluginAudioProcessor::getVersion() const { return versionString; }
 
-void AudioPluginAudioProcessor::prepareToPlay (double, int)
+void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    applyLayoutToTaps();
+
+    inputTap.prepareToPlay (sampleRate, samplesPerBlock);
+    outputTap.prepareToPlay (sampleRate, samplesPerBlock);
+}
+
+void AudioPluginAudioProcessor::applyLayoutToTaps()
+{
+    // Each tap has one input bus: the main input set for the input tap, the main output
+    // set for the output tap.
+    BusesLayout inputTapLayout, outputTapLayout;
+    inputTapLayout.inputBuses.add (getBusesLayout().getMainInputChannelSet());
+    outputTapLayout.inputBuses.add (getBusesLayout().getMainOutputChannelSet());
+    inputTap.setBusesLayout (inputTapLayout);
+    outputTap.setBusesLayout (outputTapLayout);
 }
 
 void AudioPluginAudioProcessor::releaseResources()
 {
 }
 
-void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    inputTap.processBlock (buffer, midi);
+
     const auto numSamples = buffer.getNumSamples();
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
@@ -51,6 +68,8 @@ void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
         auto* samples = buffer.getWritePointer (channel);
         juce::FloatVectorOperations::clip (samples, samples, -outputClipLimit, outputClipLimit, numSamples);
     }
+
+    outputTap.processBlock (buffer, midi);
 }
 
 bool AudioPluginAudioProcessor::isSignalPathSettled() const

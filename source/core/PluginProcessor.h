@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AudioTap.h"
 #include "model/IDs.h"
 #include "model/ValueTreePluginState.h"
 
@@ -47,6 +48,9 @@ public:
     /** The plug-in state (channel list and "linkBands"); message thread only. */
     IPluginState& getPluginState() noexcept { return pluginState; }
 
+    AudioTap& getInputTap() noexcept { return inputTap; }
+    AudioTap& getOutputTap() noexcept { return outputTap; }
+
     /** True when the signal path runs at full level for the current layout and channel
         description with no renewal pending. Offline renderers wait for this (feeding
         silence and running the message loop) before they feed audio. */
@@ -63,6 +67,12 @@ public:
 
 private:
     static BusesProperties makeBusesProperties();
+    void applyLayoutToTaps();
+
+    static constexpr float tapLengthSeconds = 1.0f;
+
+    AudioTap outputTap { tapLengthSeconds };
+    AudioTap inputTap { tapLengthSeconds };
 
     juce::ValueTree pluginStateTree { IDs::pluginState };
     ValueTreePluginState pluginState { pluginStateTree };
