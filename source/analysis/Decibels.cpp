@@ -9,7 +9,7 @@ std::vector<float> Decibels::gainBufferToDecibels (const std::vector<float>& gai
 {
     std::vector<float> result (gains.size());
 
-    for (size_t i = 0; i < gains.size(); ++i)
+    for (std::size_t i = 0; i < gains.size(); ++i)
         result[i] = 20.0f * std::log10 (gains[i] / 1.0f);
 
     return result;

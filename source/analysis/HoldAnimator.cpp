@@ -8,7 +8,7 @@ HoldAnimator::HoldAnimator (AnimationSourceBufferProvider source,
                             double holdTime,
                             CurrentTimeProvider clock)
     : peakHoldTimeSec (holdTime),
-      holded (static_cast<size_t> (std::max (0, source.bufferLength)), HoldedItem { initial, clock() }),
+      holded (static_cast<std::size_t> (std::max (0, source.bufferLength)), HoldedItem { initial, clock() }),
       currentTimeProvider (std::move (clock)),
       initialValue (initial)
 {
@@ -20,7 +20,7 @@ std::vector<float> HoldAnimator::current() const
 {
     std::vector<float> values (holded.size());
 
-    for (size_t i = 0; i < holded.size(); ++i)
+    for (std::size_t i = 0; i < holded.size(); ++i)
         values[i] = holded[i].value;
 
     return values;
@@ -33,7 +33,7 @@ void HoldAnimator::receive (const std::vector<float>& raw)
 
     const auto now = currentTimeProvider();
 
-    for (size_t i = 0; i < raw.size(); ++i)
+    for (std::size_t i = 0; i < raw.size(); ++i)
     {
         auto& item = holded[i];
         const auto v = raw[i];
@@ -47,7 +47,7 @@ void HoldAnimator::receive (const std::vector<float>& raw)
 
 void HoldAnimator::reset (int length)
 {
-    holded.assign (static_cast<size_t> (std::max (0, length)), HoldedItem { initialValue, currentTimeProvider() });
+    holded.assign (static_cast<std::size_t> (std::max (0, length)), HoldedItem { initialValue, currentTimeProvider() });
     publisher.send (current());
 }
 

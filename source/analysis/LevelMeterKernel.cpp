@@ -59,20 +59,20 @@ void LevelMeterKernel::resetPeaks()
 
 std::vector<float> LevelMeterKernel::getPeaksDecibels (const juce::AudioBuffer<float>& buffer)
 {
-    std::vector<float> magnitudes (static_cast<size_t> (buffer.getNumChannels()));
+    std::vector<float> magnitudes (static_cast<std::size_t> (buffer.getNumChannels()));
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        magnitudes[static_cast<size_t> (ch)] = buffer.getMagnitude (ch, 0, buffer.getNumSamples());
+        magnitudes[static_cast<std::size_t> (ch)] = buffer.getMagnitude (ch, 0, buffer.getNumSamples());
 
     return Decibels::gainBufferToDecibels (magnitudes);
 }
 
 std::vector<float> LevelMeterKernel::getRMSDecibels (const juce::AudioBuffer<float>& buffer)
 {
-    std::vector<float> levels (static_cast<size_t> (buffer.getNumChannels()));
+    std::vector<float> levels (static_cast<std::size_t> (buffer.getNumChannels()));
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        levels[static_cast<size_t> (ch)] = buffer.getRMSLevel (ch, 0, buffer.getNumSamples());
+        levels[static_cast<std::size_t> (ch)] = buffer.getRMSLevel (ch, 0, buffer.getNumSamples());
 
     return Decibels::gainBufferToDecibels (levels);
 }

@@ -10,7 +10,7 @@ ReturnMotionAnimator::ReturnMotionAnimator (AnimationSourceBufferProvider source
                                             float speed,
                                             CurrentTimeProvider clock)
     : returnSpeedPerSec (speed),
-      rawBufferAtLastUpdate (static_cast<size_t> (std::max (0, source.bufferLength)), initial),
+      rawBufferAtLastUpdate (static_cast<std::size_t> (std::max (0, source.bufferLength)), initial),
       animatedBufferAtLastUpdate (rawBufferAtLastUpdate),
       lastUpdateTime (clock()),
       currentTimeProvider (std::move (clock)),
@@ -31,7 +31,7 @@ std::vector<float> ReturnMotionAnimator::currentAt (double time) const
     const auto fall = static_cast<float> (returnSpeedPerSec * (time - lastUpdateTime));
     std::vector<float> result (animated.size());
 
-    for (size_t i = 0; i < result.size(); ++i)
+    for (std::size_t i = 0; i < result.size(); ++i)
         result[i] = std::max (rawBufferAtLastUpdate[i], animated[i] - fall);
 
     return result;
@@ -55,7 +55,7 @@ void ReturnMotionAnimator::receive (const std::vector<float>& raw)
 
 void ReturnMotionAnimator::reset (int length)
 {
-    rawBufferAtLastUpdate.assign (static_cast<size_t> (std::max (0, length)), initialValue);
+    rawBufferAtLastUpdate.assign (static_cast<std::size_t> (std::max (0, length)), initialValue);
     lastUpdateTime = currentTimeProvider();
     animatedBufferAtLastUpdate.set (rawBufferAtLastUpdate);
 }

@@ -29,10 +29,10 @@ public:
     void resize (int newNumChannels, int newCapacity)
     {
         jassert (newNumChannels >= 0 && newCapacity >= 0);
-        channels.resize (static_cast<size_t> (newNumChannels));
+        channels.resize (static_cast<std::size_t> (newNumChannels));
 
         for (auto& channel : channels)
-            channel.resize (static_cast<size_t> (newCapacity) + 1, SampleType {});
+            channel.resize (static_cast<std::size_t> (newCapacity) + 1, SampleType {});
 
         capacity = newCapacity;
         bufferSize = newCapacity + 1;
@@ -85,7 +85,7 @@ public:
         for (int ch = 0; ch < c; ++ch)
         {
             const auto* src = source.getReadPointer (ch, sourceStart);
-            auto* dst = channels[static_cast<size_t> (ch)].data();
+            auto* dst = channels[static_cast<std::size_t> (ch)].data();
             std::copy (src, src + firstPart, dst + write);
             std::copy (src + firstPart, src + firstPart + secondPart, dst);
         }
@@ -112,7 +112,7 @@ public:
 
         for (int ch = 0; ch < c; ++ch)
         {
-            const auto* src = channels[static_cast<size_t> (ch)].data();
+            const auto* src = channels[static_cast<std::size_t> (ch)].data();
             auto* dst = destination.getWritePointer (ch, start);
             std::copy (src + read, src + read + firstPart, dst);
             std::copy (src, src + secondPart, dst + firstPart);

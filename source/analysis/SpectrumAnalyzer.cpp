@@ -22,10 +22,10 @@ public:
           hop (fftSize / 2),
           binSize (fftSize / 2 + 1),
           frame (channels, fftSize),
-          work (static_cast<size_t> (fftSize)),
-          output (static_cast<size_t> (fftSize)),
+          work (static_cast<std::size_t> (fftSize)),
+          output (static_cast<std::size_t> (fftSize)),
           spectrum (channels, binSize),
-          window (static_cast<size_t> (fftSize))
+          window (static_cast<std::size_t> (fftSize))
     {
         ring.resize (numChannels, fftSize);
         frame.clear();
@@ -36,7 +36,7 @@ public:
         for (int i = 0; i < fftSize; ++i)
         {
             const auto w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (fftSize - 1));
-            window[static_cast<size_t> (i)] = static_cast<float> (w);
+            window[static_cast<std::size_t> (i)] = static_cast<float> (w);
             sum += w;
         }
 
@@ -73,7 +73,7 @@ public:
         {
             const auto* samples = frame.getReadPointer (ch);
 
-            for (size_t i = 0; i < work.size(); ++i)
+            for (std::size_t i = 0; i < work.size(); ++i)
                 work[i] = { samples[i] * window[i], 0.0f };
 
             std::fill (output.begin(), output.end(), juce::dsp::Complex<float> {});
@@ -83,7 +83,7 @@ public:
             const auto norm = 1.0f / static_cast<float> (fftSize);
 
             for (int k = 0; k < binSize; ++k)
-                bins[k] = std::hypot (output[static_cast<size_t> (k)].real(), output[static_cast<size_t> (k)].imag()) * norm;
+                bins[k] = std::hypot (output[static_cast<std::size_t> (k)].real(), output[static_cast<std::size_t> (k)].imag()) * norm;
         }
 
         notifyListeners();

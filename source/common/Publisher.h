@@ -149,7 +149,7 @@ public:
         // Entries added during this send sit beyond the count taken here.
         const auto count = keepAlive->entries.size();
 
-        for (size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             auto entry = keepAlive->entries[i];
 
@@ -164,9 +164,9 @@ public:
             keepAlive->removeInactive();
     }
 
-    size_t getNumSubscribers() const
+    std::size_t getNumSubscribers() const
     {
-        size_t n = 0;
+        std::size_t n = 0;
         for (auto& entry : state->entries)
             n += entry->active ? 1u : 0u;
         return n;

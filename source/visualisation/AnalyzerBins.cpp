@@ -10,10 +10,10 @@ float AnalyzerBins::binIndexToCenterFreq (int index, double sampleRate, int binS
 
 std::vector<float> AnalyzerBins::centerFreqs (double sampleRate, int binSize)
 {
-    std::vector<float> result (static_cast<size_t> (binSize > 0 ? binSize : 0));
+    std::vector<float> result (static_cast<std::size_t> (binSize > 0 ? binSize : 0));
 
     for (int i = 0; i < binSize; ++i)
-        result[static_cast<size_t> (i)] = binIndexToCenterFreq (i, sampleRate, binSize);
+        result[static_cast<std::size_t> (i)] = binIndexToCenterFreq (i, sampleRate, binSize);
 
     return result;
 }

@@ -19,7 +19,7 @@ std::vector<float> DecibelsToRelativePositions::convert (const std::vector<float
     // Linear over this scale's range, element by element.
     std::vector<float> clamped (decibels.size());
 
-    for (size_t i = 0; i < decibels.size(); ++i)
+    for (std::size_t i = 0; i < decibels.size(); ++i)
         clamped[i] = std::clamp (decibels[i], minDecibel(), maxDecibel());
 
     return Rescale<float> ({ minDecibel(), maxDecibel() }, { 1.0f, 0.0f }).rescale (clamped);

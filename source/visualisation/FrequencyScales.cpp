@@ -19,7 +19,7 @@ std::vector<float> FreqsToRelativePosition::convert (const std::vector<float>& f
     const auto range = std::log10 (maxFreq / minFreq);
     std::vector<float> result (frequencies.size());
 
-    for (size_t i = 0; i < frequencies.size(); ++i)
+    for (std::size_t i = 0; i < frequencies.size(); ++i)
         result[i] = std::log10 (std::clamp (frequencies[i], minFreq, maxFreq) / minFreq) / range;
 
     return result;

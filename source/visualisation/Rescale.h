@@ -44,7 +44,7 @@ private:
     {
         std::vector<T> result (values.size());
 
-        for (size_t i = 0; i < values.size(); ++i)
+        for (std::size_t i = 0; i < values.size(); ++i)
             result[i] = fn (values[i]);
 
         return result;

@@ -65,7 +65,7 @@ TEST (SpectrumAnalyzer, FrameCountsFollowTheHalfOverlap)
         FrameRecorder recorder;
         analyzer.addListener (&recorder);
 
-        for (size_t i = 0; i < c.feeds.size(); ++i)
+        for (std::size_t i = 0; i < c.feeds.size(); ++i)
         {
             analyzer.addSamples (constant (1, c.feeds[i], 0.0f));
             EXPECT_EQ (recorder.frames, c.framesAfterEach[i]) << "after feed " << i;

@@ -54,7 +54,7 @@ TEST (TapReaderAutoUpdater, UpdatesTheReadersInOrderOnTheMessageThreadUntilDestr
     auto updater = std::make_unique<TapReaderAutoUpdater<FakeReader>> (std::vector<FakeReader*> { &input, &output });
     ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return log.size() >= 6; }));
 
-    for (size_t i = 0; i < log.size(); ++i)
+    for (std::size_t i = 0; i < log.size(); ++i)
     {
         EXPECT_EQ (log[i].first, i % 2 == 0 ? 'i' : 'o');
         EXPECT_EQ (log[i].second, 1024);

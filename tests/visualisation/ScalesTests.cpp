@@ -50,7 +50,7 @@ TEST (FrequencyScale, SingleValueIsUnclampedArrayFormIsClamped)
     }
 
     const auto array = FreqsToRelativePosition::convert (freqs);
-    for (size_t i = 0; i < freqs.size(); ++i)
+    for (std::size_t i = 0; i < freqs.size(); ++i)
         EXPECT_NEAR (array[i], cases[i].array, 1.0e-4f) << freqs[i];
 }
 
@@ -77,7 +77,7 @@ TEST (LevelScales, SpectrumIsLinearAndTheMeterIsCurved)
         { 20.0f, 0.0, 0.0 },
         { 12.0f, 8.0 / 140.0, 0.0 },
         { 0.0f, 1.0 / 7.0, 0.238495 },
-        { -30.0f, 50.0 / 140.0, 0.649710 },
+        { -30.0f, 50.0 / 140.0, std::pow (42.0 / 72.0, 0.8) }, // about 0.6497, not the linear 0.5833
         { -40.0f, 3.0 / 7.0, std::pow (52.0 / 72.0, 0.8) },
         { -80.0f, 5.0 / 7.0, 1.0 },
         { -120.0f, 1.0, 1.0 },
@@ -93,7 +93,7 @@ TEST (LevelScales, SpectrumIsLinearAndTheMeterIsCurved)
     }
 
     const auto ys = spectrum.convert (levels);
-    for (size_t i = 0; i < levels.size(); ++i)
+    for (std::size_t i = 0; i < levels.size(); ++i)
         EXPECT_NEAR (ys[i], cases[i].spectrumY, 1.0e-5) << levels[i];
 
     const DecibelsToRelativePositions& asBase = meter;
@@ -141,7 +141,7 @@ TEST (SpectrumGrid, ValueListsPositionsAndLabels)
     const auto horizontal = SpectrumGrid::horizontalLinePositions();
     const std::vector<float> expectedY { 1.0f, 5.0f / 7.0f, 3.0f / 7.0f, 1.0f / 7.0f, 0.0f };
     ASSERT_EQ (horizontal.size(), 5u);
-    for (size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < 5; ++i)
         EXPECT_NEAR (horizontal[i], expectedY[i], 1.0e-6f);
 
     std::vector<std::string> tickLabels, levelLabels;
