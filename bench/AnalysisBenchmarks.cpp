@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -85,7 +86,7 @@ BENCHMARK (BM_AudioTapWriteBlock);
 // level readings (peak and RMS per read, the four animators, and the meter reading its
 // three values at 30 Hz). The captured audio is written into the tap as the audio thread
 // would; that part is measured above and is a small share of this one.
-// core_fraction: processor time per second of audio, as a fraction of one core.
+// core_percent: time spent per second of audio, as a percentage of one core.
 void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
 {
     AudioTap tap (1.0f);
@@ -126,9 +127,11 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
             maxPeak = std::max (maxPeak, v);
     });
 
-    const auto audio = makeNoise (numChannels, samplesPerRead);
+    auto audio = makeNoise (numChannels, samplesPerRead);
     juce::MidiBuffer midi;
     const int readsPerSecond = static_cast<int> (sampleRate) / samplesPerRead; // 30
+
+    const auto start = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
@@ -136,7 +139,7 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
         {
             for (int pos = 0; pos < samplesPerRead; pos += 400)
             {
-                juce::AudioBuffer<float> block (const_cast<float**> (audio.getArrayOfWritePointers()), numChannels, pos, 400);
+                juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), numChannels, pos, 400);
                 tap.processBlock (block, midi);
             }
 
@@ -148,7 +151,11 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
         }
     }
 
-    state.counters["core_fraction"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // Wall time per second of audio (one iteration), as a percentage of one core.
+    state.counters["core_percent"] = 100.0 * elapsed.count() / static_cast<double> (state.iterations());
+    // Processor time per second of audio (shown as a time).
+    state.counters["cpu_per_audio_s"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["frames_per_s"] = benchmark::Counter (static_cast<double> (frameCounter.frames) / static_cast<double> (state.iterations()));
     benchmark::DoNotOptimize (maxPeak);
 }

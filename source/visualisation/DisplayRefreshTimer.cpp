@@ -17,15 +17,26 @@ DisplayRefreshTimer::DisplayRefreshTimer (std::function<void()> callbackToUse)
 
 DisplayRefreshTimer::~DisplayRefreshTimer()
 {
-    stopTimer();
+    {
+        const std::scoped_lock lock (periodLock);
+        stopping = true;
+    }
+
+    stopTimer(); // waits for a callback in progress
 }
 
 void DisplayRefreshTimer::hiResTimerCallback()
 {
     tickInCycle = (tickInCycle + 1) % 3;
 
-    if (periodsMs[tickInCycle] != getTimerInterval())
-        startTimer (periodsMs[tickInCycle]);
+    {
+        // Restarting with a new period after the destructor's stop would keep the
+        // timer thread running, and the destructor would wait for it forever.
+        const std::scoped_lock lock (periodLock);
+
+        if (! stopping && periodsMs[tickInCycle] != getTimerInterval())
+            startTimer (periodsMs[tickInCycle]);
+    }
 
     if (callback != nullptr)
         callback();

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <mutex>
 
 namespace brellis
 {
@@ -24,6 +25,8 @@ private:
 
     std::function<void()> callback;
     int tickInCycle = 0;
+    std::mutex periodLock; // keeps a period change in the callback from undoing the stop
+    bool stopping = false;
 
     JUCE_DECLARE_NON_COPYABLE (DisplayRefreshTimer)
 };
