@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 
@@ -178,6 +181,93 @@ TEST (ProcessorTaps, InputTapSeesTheBlockBeforeProcessingAndOutputTapAfterTheCli
         EXPECT_EQ (out.getSample (0, i), clipped[i]);
         EXPECT_EQ (out.getSample (1, i), -clipped[i]);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST (AudioTapThreads, AReaderOnAnotherThreadReceivesTheStreamInOrder)
+{
+    AudioTap tap (1.0f);
+    prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0, 256);
+
+    constexpr int numBlocks = 2000, blockSize = 256;
+    std::atomic<bool> writerDone { false };
+
+    std::thread writer ([&]
+    {
+        juce::MidiBuffer midi;
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            auto block = makeRamp (2, blockSize, static_cast<float> (b * blockSize));
+            // Waits for room (this test is about order across threads; dropping has its own).
+            while (tap.getReadableSize() > tap.getCapacity() - blockSize)
+                std::this_thread::yield();
+            tap.processBlock (block, midi);
+        }
+        writerDone = true;
+    });
+
+    float expectedNext = 0.0f;
+    bool inOrder = true;
+
+    while (! writerDone || tap.getReadableSize() > 0)
+    {
+        const auto n = tap.getReadableSize();
+        if (n == 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        juce::AudioBuffer<float> out (2, n);
+        ASSERT_TRUE (tap.readAndDiscardAudioSamples (out));
+        for (int i = 0; i < n && inOrder; ++i)
+        {
+            inOrder = out.getSample (0, i) == expectedNext && out.getSample (1, i) == expectedNext + 1000.0f;
+            expectedNext += 1.0f;
+        }
+    }
+    writer.join();
+
+    EXPECT_TRUE (inOrder) << "stream broken near sample " << expectedNext;
+    EXPECT_EQ (expectedNext, static_cast<float> (numBlocks * blockSize)); // the reader kept up: nothing dropped
+}
+
+TEST (AudioTapThreads, PreparingAgainWhileTheReaderReadsIsSafe)
+{
+    AudioTap tap (1.0f);
+    prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0, 512);
+    std::atomic<bool> done { false };
+
+    // The thread that prepares the processor: prepares and writes in turn, as a host does.
+    std::thread host ([&]
+    {
+        juce::MidiBuffer midi;
+        auto block = makeRamp (2, 512, 0.0f);
+        for (int i = 0; i < 300; ++i)
+        {
+            tap.prepareToPlay (i % 2 == 0 ? 48000.0 : 44100.0, 512);
+            for (int b = 0; b < 4; ++b)
+                tap.processBlock (block, midi);
+        }
+        done = true;
+    });
+
+    long reads = 0;
+    while (! done)
+    {
+        const auto n = tap.getReadableSize();
+        juce::AudioBuffer<float> out (2, n);
+        if (tap.readAndDiscardAudioSamples (out)) // may fail if the ring was replaced meanwhile
+            ++reads;
+        tap.discardAudioSamples (1 << 20); // never more than is readable
+        EXPECT_LE (tap.getReadableSize(), tap.getCapacity());
+    }
+    host.join();
+    EXPECT_GT (reads, 0);
 }
 
 } // namespace
