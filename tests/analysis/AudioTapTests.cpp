@@ -183,6 +183,27 @@ TEST (ProcessorTaps, InputTapSeesTheBlockBeforeProcessingAndOutputTapAfterTheCli
     }
 }
 
+TEST (ProcessorTaps, FollowTheProcessorsLayoutEachTimeItIsPrepared)
+{
+    brellis::AudioPluginAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    CountingListener inputListener;
+    processor.getInputTap().addNumChannelsChangeListener (&inputListener);
+
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::create5point1();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::create5point1();
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+    processor.prepareToPlay (96000.0, 512);
+
+    EXPECT_EQ (processor.getInputTap().getNumChannels(), 6);
+    EXPECT_EQ (processor.getOutputTap().getNumChannels(), 6);
+    EXPECT_EQ (processor.getOutputTap().getCapacity(), 96000);
+    EXPECT_EQ (inputListener.calls, 1);
+
+    processor.getInputTap().removeNumChannelsChangeListener (&inputListener);
+}
+
 } // namespace
 
 namespace
