@@ -47,6 +47,7 @@ void GracefulUpdatableMainProcessor::onBecomeSilent()
         list.resize (static_cast<size_t> (juce::jmax (0, numChannels)), ChannelInfo { false });
 
         auto created = factory->create (&parentProcessor, layout, std::move (list));
+        created->setRateAndBufferSizeDetails (getSampleRate(), getBlockSize());
         created->prepareToPlay (getSampleRate(), getBlockSize());
 
         previous = std::exchange (mainProcessor, std::move (created));
@@ -64,6 +65,7 @@ void GracefulUpdatableMainProcessor::prepareToPlayImpl (double sampleRate, int b
         return;
 
     isMainProcessorReady.store (getBusesLayout() == mainProcessor->getBusesLayout());
+    mainProcessor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     mainProcessor->prepareToPlay (sampleRate, blockSize);
 }
 

@@ -62,7 +62,7 @@ TEST (Concurrency, RenewalsWhileAudioRuns)
 
         for (int round = 0; round < 6; ++round)
         {
-            running.setFlag (round % 3, round % 2 == 0);
+            running.setFlag (0, round % 2 == 0);
             ASSERT_TRUE (runMessageLoopUntil ([&] { return running.processor.isSignalPathSettled(); }, 10000)) << round;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
+#include "RunningProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,9 @@ TEST (Processor, WritesItsNameAndVersionToStandardErrorOnce)
 
 TEST (Processor, OutputIsClippedToPlusMinusTwoAndSilenceStaysSilent)
 {
-    AudioPluginAudioProcessor processor;
+    tolvane::test::RunningProcessor running;
+    ASSERT_TRUE (running.settle());
+    auto& processor = running.processor;
     processor.prepareToPlay (48000.0, 4800);
 
     juce::AudioBuffer<float> buffer (2, 4800);

@@ -139,7 +139,7 @@ TEST (SessionState, ForeignEmptyAndBrokenBlobsChangeNothing)
 
     const juce::MemoryBlock empty;
 
-    for (const auto* blob : { &bareParameters, &garbage, &empty })
+    for (const juce::MemoryBlock* blob : std::initializer_list<const juce::MemoryBlock*> { &bareParameters, &garbage, &empty })
     {
         restoreState (processor, *blob);
         EXPECT_EQ (saveState (processor), before);
