@@ -219,30 +219,29 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::MemoryBlock blob;
-
-    if (data != nullptr && sizeInBytes > 0)
-        blob.append (data, static_cast<size_t> (sizeInBytes));
-
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioPluginAudioProcessor> (this), blob]
-    {
-        if (auto* processor = weakThis.get())
-            processor->restoreState (blob);
-    });
-}
-
-void AudioPluginAudioProcessor::restoreState (const juce::MemoryBlock& blob)
-{
-    const auto root = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
+    const auto root = data != nullptr && sizeInBytes > 0
+                          ? juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes))
+                          : juce::ValueTree();
 
     if (! root.isValid() || ! root.hasType (IDs::state))
         return;
 
-    if (const auto restoredPluginState = root.getChildWithName (IDs::pluginState); restoredPluginState.isValid())
-        stateReplacingService->replaceState (restoredPluginState);
-
+    // Parameters are restored at once, on the caller's thread, under the parameter
+    // state's own lock: a host that restores and then changes a parameter expects its
+    // change to win, which a restore arriving later on the message thread would undo.
     if (const auto restoredParameters = root.getChildWithName (IDs::parameters); restoredParameters.isValid())
-        parameters.replaceState (restoredParameters);
+        parameters.replaceState (restoredParameters.createCopy());
+
+    // The plug-in state lives on the message thread and is replaced there.
+    if (const auto restoredPluginState = root.getChildWithName (IDs::pluginState); restoredPluginState.isValid())
+    {
+        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioPluginAudioProcessor> (this),
+                                          tree = restoredPluginState.createCopy()]
+        {
+            if (auto* processor = weakThis.get())
+                processor->stateReplacingService->replaceState (tree);
+        });
+    }
 }
 
 } // namespace brellis

@@ -87,7 +87,6 @@ private:
     static BusesProperties makeBusesProperties();
     void applyLayoutToTaps();
     void followLayout (const ChannelInfoList& channelInfos);
-    void restoreState (const juce::MemoryBlock& blob);
 
     static constexpr float tapLengthSeconds = 1.0f;
 

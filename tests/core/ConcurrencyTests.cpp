@@ -2,7 +2,7 @@
 // and host threads that save state, prepare or change the layout. These tests also
 // run under the thread sanitizer in CI.
 
-#include "RunningProcessor.h"
+#include "support/RunningProcessor.h"
 
 #include "model/IDs.h"
 

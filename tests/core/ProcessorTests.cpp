@@ -1,6 +1,6 @@
 #include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
-#include "RunningProcessor.h"
+#include "support/RunningProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RunningProcessor.h"
+#include "support/RunningProcessor.h"
 
 #include "support/RealtimeCounters.h"
 

@@ -1,4 +1,4 @@
-#include "RunningProcessor.h"
+#include "support/RunningProcessor.h"
 
 #include "model/IDs.h"
 
@@ -165,18 +165,29 @@ TEST (SessionState, TruncatedBlobIsReadAsFarAsItGoes)
     }
 }
 
-TEST (SessionState, RestoreWaitsForTheMessageThreadAndSkipsADeadProcessor)
+TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)
 {
     EditedSurroundSession session;
 
     RunningProcessor target (Set::create5point1());
     ASSERT_TRUE (target.settle());
-    const auto before = saveState (target.processor);
+    const auto idsBefore = ids (target.processor);
 
     target.processor.setStateInformation (session.blob.getData(), static_cast<int> (session.blob.getSize()));
-    EXPECT_EQ (saveState (target.processor), before);
+
+    // A host that restores and then moves a parameter must see its move win.
+    EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 37.5f);
+    setPlain (target.processor, "Intensity", 80.0f);
+
+    // The plug-in state waits for the message thread; a save meanwhile has the old one.
+    EXPECT_EQ (ids (target.processor), idsBefore);
+    const auto between = juce::ValueTree::readFromData (saveState (target.processor).getData(), saveState (target.processor).getSize());
+    EXPECT_FALSE (static_cast<bool> (between.getChildWithName (IDs::pluginState)[IDs::linkBands]));
+
     pumpMessages (20);
-    EXPECT_NE (saveState (target.processor), before);
+    EXPECT_EQ (ids (target.processor), ids (session.running.processor));
+    EXPECT_TRUE (target.processor.getPluginState().linkBands());
+    EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 80.0f);
 
     auto doomed = std::make_unique<brellis::AudioPluginAudioProcessor>();
     doomed->setStateInformation (session.blob.getData(), static_cast<int> (session.blob.getSize()));

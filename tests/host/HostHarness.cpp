@@ -1,5 +1,7 @@
 #include "HostHarness.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace tolvane::test
 {
 
@@ -73,6 +75,37 @@ std::vector<ParameterLine> parseParameters (const juce::String& output)
     }
 
     return lines;
+}
+
+juce::ValueTree pluginStateInsideHostState (const juce::File& hostState)
+{
+    juce::MemoryBlock data;
+
+    if (! hostState.loadFileAsData (data))
+        return {};
+
+    juce::MemoryBlock pluginBlob;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize())))
+    {
+        // VST3: the component's state, which starts with the plug-in's own blob.
+        if (auto* component = xml->getChildByName ("IComponent"))
+            pluginBlob.fromBase64Encoding (component->getAllSubText().trim());
+    }
+    else
+    {
+        // LV2: a Turtle document with the blob as a base64 string.
+        const auto text = data.toString();
+        const auto key = juce::String (TOLVANE_LV2_URI) + ":StateString> \"";
+        const auto start = text.indexOf (key);
+
+        if (start < 0)
+            return {};
+
+        pluginBlob.fromBase64Encoding (text.substring (start + key.length()).upToFirstOccurrenceOf ("\"", false, false));
+    }
+
+    return juce::ValueTree::readFromData (pluginBlob.getData(), pluginBlob.getSize());
 }
 
 } // namespace tolvane::test

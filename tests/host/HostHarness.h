@@ -51,4 +51,9 @@ struct ParameterLine
 
 std::vector<ParameterLine> parseParameters (const juce::String& output);
 
+/** The plug-in's own state tree inside a state file that tolvane-host saved: a VST3
+    host wraps the plug-in's blob in its component state, an LV2 host stores it as a
+    base64 string property. An invalid tree when there is none. */
+juce::ValueTree pluginStateInsideHostState (const juce::File& hostState);
+
 } // namespace tolvane::test

@@ -212,22 +212,6 @@ TEST_P (PluginBinary, ClipsTheOutputAtExactlyPlusMinusTwo)
     }
 }
 
-/** The plug-in's own state inside an LV2 host's state text (a base64 string property). */
-juce::ValueTree pluginStateInsideLv2State (const juce::File& blob)
-{
-    const auto text = blob.loadFileAsString();
-    const auto key = juce::String (TOLVANE_LV2_URI) + ":StateString> \"";
-    const auto start = text.indexOf (key);
-
-    if (start < 0)
-        return {};
-
-    const auto encoded = text.substring (start + key.length()).upToFirstOccurrenceOf ("\"", false, false);
-    juce::MemoryBlock data;
-    data.fromBase64Encoding (encoded);
-    return juce::ValueTree::readFromData (data.getData(), data.getSize());
-}
-
 TEST_P (PluginBinary, StateSurvivesSaveAndRestoreInAnotherProcess)
 {
     TemporaryFolder folder;
@@ -249,8 +233,8 @@ TEST_P (PluginBinary, StateSurvivesSaveAndRestoreInAnotherProcess)
     {
         // JUCE's LV2 host does not read parameter values back from a plug-in's
         // state, so the restored values are read from what the plug-in saves next.
-        const auto before = pluginStateInsideLv2State (blob).getChildWithName ("PARAMETERS");
-        const auto after = pluginStateInsideLv2State (resaved).getChildWithName ("PARAMETERS");
+        const auto before = pluginStateInsideHostState (blob).getChildWithName ("PARAMETERS");
+        const auto after = pluginStateInsideHostState (resaved).getChildWithName ("PARAMETERS");
         ASSERT_TRUE (before.isValid());
         ASSERT_TRUE (after.isValid());
 

@@ -11,12 +11,17 @@
 //   --supports IN[:OUT]        print whether a layout is accepted (does not change it)
 //   --layout IN[:OUT]          apply a layout; refused layouts are an error
 //   --block N                  block size for later renders (default 512)
+//   --warmup MS                real-time paced silence a render feeds before the file
+//                              (default 400 ms), as a host that has been running would
+//   --paced                    feed the file's blocks in real time too
 //   --render IN.wav OUT.wav    process a WAV file in blocks on an audio thread while
 //                              the message loop runs; writes 32-bit float WAV
 //   --save-state FILE          run a few silent blocks, then write the state blob to FILE
 //   --load-state FILE          hand the contents of FILE to the plug-in as its state, then
 //                              run a few silent blocks (LV2 reports parameters from there)
 //   --wait MS                  run the message loop for MS milliseconds
+//   --prepare                  prepare the plug-in and run a few silent blocks (a VST3
+//                              host hands a new layout over when it prepares)
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
 
@@ -260,6 +265,18 @@ public:
             juce::AudioBuffer<float> block (numChannels, blockSize);
             juce::MidiBuffer midi;
 
+            // A host has usually been running for a while before the audio of interest
+            // arrives: let the plug-in settle on real-time paced silence first.
+            const auto warmupBlocks = static_cast<int> (warmupMs * 0.001 * sampleRate / blockSize);
+
+            for (int i = 0; i < warmupBlocks; ++i)
+            {
+                block.clear();
+                instance->processBlock (block, midi);
+                std::this_thread::sleep_for (std::chrono::microseconds (
+                    static_cast<int> (1.0e6 * blockSize / sampleRate)));
+            }
+
             for (int start = 0; start < numSamples; start += blockSize)
             {
                 const auto length = juce::jmin (blockSize, numSamples - start);
@@ -344,6 +361,7 @@ public:
     }
 
     void setRealTimePacing (bool shouldPace) { realTimePacing = shouldPace; }
+    void setWarmup (int milliseconds) { warmupMs = juce::jmax (0, milliseconds); }
 
     static void pumpMessages (int milliseconds)
     {
@@ -371,6 +389,7 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
     bool realTimePacing = false;
+    int warmupMs = 400;
 };
 
 int run (const juce::StringArray& args)
@@ -379,7 +398,7 @@ int run (const juce::StringArray& args)
     {
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
-                     "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS]\n";
+                     "[--paced] [--warmup MS] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS]\n";
         return args.size() < 1 ? 2 : 0;
     }
 
@@ -414,6 +433,7 @@ int run (const juce::StringArray& args)
         else if (action == "--layout") host.applyLayout (argument (i));
         else if (action == "--block") host.setBlockSize (argument (i).getIntValue());
         else if (action == "--paced") host.setRealTimePacing (true);
+        else if (action == "--warmup") host.setWarmup (argument (i).getIntValue());
         else if (action == "--render")
         {
             const auto input = fileArgument (i);
@@ -423,6 +443,7 @@ int run (const juce::StringArray& args)
         else if (action == "--save-state") host.saveState (fileArgument (i));
         else if (action == "--load-state") host.loadState (fileArgument (i));
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
+        else if (action == "--prepare") host.processSilence();
         else throw UsageError ("unknown action: " + action.toStdString());
     }
 
