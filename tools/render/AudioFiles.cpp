@@ -64,7 +64,7 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file)
     if (! stream->openedOk())
         throw ToolError (name (file) + ": cannot open (" + stream->getStatus().getErrorMessage().toStdString() + ")");
 
-    std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.get(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.get(), false));
 
     if (reader == nullptr)
         throw ToolError (name (file) + ": not a readable " + format->getFormatName().toStdString());
@@ -120,6 +120,32 @@ void checkOutputDestination (const juce::File& target, bool overwrite)
 
     if (target.exists() && ! overwrite)
         throw ToolError (name (target) + ": already exists (use --overwrite to replace it)");
+
+    // Permissions do not tell everything (root, read-only mounts): try creating a file.
+    const auto probe = folder.getChildFile (".tolvane-probe-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
+    const auto fd = ::open (probe.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+
+    if (fd < 0)
+        throw ToolError (name (target) + ": cannot write to the folder " + name (folder) + " (" + systemReason() + ")");
+
+    ::close (fd);
+    ::unlink (probe.getFullPathName().toRawUTF8());
+}
+
+void checkFormatCanHold (const juce::File& target, double sampleRate, int numChannels, int bitsPerSample)
+{
+    auto* format = formatForFile (target);
+    jassert (format != nullptr);
+    auto stream = std::make_unique<juce::MemoryOutputStream>();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
+
+    if (writer == nullptr)
+        throw ToolError (name (target) + ": " + format->getFormatName().toStdString() + " cannot hold "
+                         + std::to_string (numChannels) + " channels of " + std::to_string (bitsPerSample)
+                         + "-bit audio at " + juce::String (sampleRate).toStdString() + " Hz");
+
+    stream.release(); // owned and deleted by the writer
 }
 
 PendingOutputFile::PendingOutputFile (const juce::File& targetFile, bool overwriteExisting)

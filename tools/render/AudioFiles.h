@@ -32,6 +32,10 @@ bool isSameFile (const juce::File& a, const juce::File& b);
     and is writable, and (without overwrite) no file is there yet. */
 void checkOutputDestination (const juce::File& target, bool overwrite);
 
+/** Throws ToolError unless the output's format can hold audio of this shape (FLAC,
+    for example, holds at most 8 channels). */
+void checkFormatCanHold (const juce::File& target, double sampleRate, int numChannels, int bitsPerSample);
+
 /** An output written under a temporary name in the destination's folder and moved to
     its real name only by commit(). Destroying it uncommitted removes the temporary
     file, so an error or an interrupt never leaves a partial file or touches an existing

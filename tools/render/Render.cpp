@@ -81,6 +81,7 @@ std::vector<RenderJob> planRender (const RenderOptions& options)
         job.length = reader->lengthInSamples;
         job.outputBits = outputBitDepth (*formatForFile (job.output), static_cast<int> (reader->bitsPerSample),
                                          reader->usesFloatingPointData);
+        checkFormatCanHold (job.output, job.sampleRate, job.numChannels, job.outputBits);
 
         if (options.layoutName.has_value())
         {
