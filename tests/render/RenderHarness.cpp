@@ -1,7 +1,9 @@
 #include "RenderHarness.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@ extern char** environ;
 namespace tolvane::render::test
 {
 
-RunningTool::RunningTool (const juce::StringArray& arguments, const juce::File& folder)
+RunningTool::RunningTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal)
     : outFile (juce::File::createTempFile ("tolvane-out")), errFile (juce::File::createTempFile ("tolvane-err"))
 {
     std::vector<std::string> strings { TOLVANE_RENDER_PATH };
@@ -31,8 +33,13 @@ RunningTool::RunningTool (const juce::StringArray& arguments, const juce::File& 
     posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outFile.getFullPathName().toRawUTF8(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errFile.getFullPathName().toRawUTF8(),
-                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int terminalSlave = -1;
+
+    if (stderrOnTerminal && ::openpty (&terminal, &terminalSlave, nullptr, nullptr, nullptr) == 0)
+        posix_spawn_file_actions_adddup2 (&actions, terminalSlave, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errFile.getFullPathName().toRawUTF8(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     // The child runs in the scratch folder so that relative names resolve there.
     const auto previous = juce::File::getCurrentWorkingDirectory();
@@ -41,6 +48,9 @@ RunningTool::RunningTool (const juce::StringArray& arguments, const juce::File& 
         child = -1;
     previous.setAsCurrentWorkingDirectory();
     posix_spawn_file_actions_destroy (&actions);
+
+    if (terminalSlave >= 0)
+        ::close (terminalSlave);
 }
 
 RunningTool::~RunningTool()
@@ -50,6 +60,9 @@ RunningTool::~RunningTool()
 
     outFile.deleteFile();
     errFile.deleteFile();
+
+    if (terminal >= 0)
+        ::close (terminal);
 }
 
 RunResult RunningTool::finish()
@@ -59,19 +72,39 @@ RunResult RunningTool::finish()
     if (child <= 0)
         return result;
 
+    juce::MemoryOutputStream terminalText;
+
+    if (terminal >= 0)
+    {
+        // Read until the child's side closes (EIO), so that its output never blocks it.
+        char buffer[4096];
+
+        for (;;)
+        {
+            const auto count = ::read (terminal, buffer, sizeof (buffer));
+
+            if (count > 0)
+                terminalText.write (buffer, static_cast<size_t> (count));
+            else if (count < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+
     int status = 0;
     ::waitpid (child, &status, 0);
     child = -1;
 
     result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     result.out = outFile.loadFileAsString();
-    result.err = errFile.loadFileAsString();
+    result.err = terminal >= 0 ? terminalText.toString() : errFile.loadFileAsString();
     return result;
 }
 
-RunResult runTool (const juce::StringArray& arguments, const juce::File& folder)
+RunResult runTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal)
 {
-    RunningTool tool (arguments, folder);
+    RunningTool tool (arguments, folder, stderrOnTerminal);
     return tool.finish();
 }
 

@@ -15,13 +15,14 @@ struct RunResult
 
 /** Runs the built tolvane program in `folder` with its standard output and error
     captured separately (neither is a terminal). */
-RunResult runTool (const juce::StringArray& arguments, const juce::File& folder);
+RunResult runTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal = false);
 
 /** Starts tolvane without waiting; finishRun() collects it. */
 class RunningTool
 {
 public:
-    RunningTool (const juce::StringArray& arguments, const juce::File& folder);
+    /** With stderrOnTerminal the program's standard error is a pseudo-terminal. */
+    RunningTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal = false);
     ~RunningTool();
 
     pid_t pid() const noexcept { return child; }
@@ -30,6 +31,7 @@ public:
 private:
     pid_t child = -1;
     juce::File outFile, errFile;
+    int terminal = -1; // the pseudo-terminal's master side, when used
 };
 
 /** A scratch folder removed with the object. */

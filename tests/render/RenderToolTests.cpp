@@ -349,6 +349,31 @@ TEST (Render, InterruptLeavesNoOutputAndKeepsTheOldOne)
 }
 
 //==============================================================================
+// On a terminal a long render draws a bar (percent, speed, time left) and removes it
+// before the summary; --quiet draws nothing there.
+TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
+{
+    ScratchFolder folder;
+    constexpr double rate = 48000.0;
+    writeAudio (folder.file ("long.wav"), tones (2, static_cast<int> (120 * rate), rate, { 50.0 }, { 0.0, 1.0 }, 0.3f), rate, 16);
+    const juce::StringArray slowRender { "render", "long.wav", "-o", "out.wav", "--overwrite", "--block", "16" };
+
+    const auto shown = runTool (slowRender, folder.path(), true);
+    ASSERT_EQ (shown.exitCode, 0) << shown.err;
+    const std::regex bar (R"(long\.wav \[[#-]+\] +[0-9]+%  [0-9]+\.[0-9]x real time  [0-9.:]+( s)? left)");
+    EXPECT_TRUE (std::regex_search (shown.err.toStdString(), bar)) << shown.err;
+    EXPECT_TRUE (shown.err.endsWith ("\r\x1b[K")) << "the bar is cleared at the end";
+    EXPECT_EQ (lines (shown.out).size(), 1) << shown.out;
+
+    auto quiet = slowRender;
+    quiet.add ("--quiet");
+    const auto silent = runTool (quiet, folder.path(), true);
+    ASSERT_EQ (silent.exitCode, 0) << silent.err;
+    EXPECT_EQ (silent.err, "");
+    EXPECT_EQ (lines (silent.out).size(), 1) << silent.out;
+}
+
+//==============================================================================
 TEST (Info, ListsProductVersionAndEveryParameter)
 {
     ScratchFolder folder;
