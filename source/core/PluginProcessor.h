@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/IDs.h"
+#include "model/ValueTreePluginState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace brellis
@@ -41,6 +44,9 @@ public:
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
 
+    /** The plug-in state (channel list and "linkBands"); message thread only. */
+    IPluginState& getPluginState() noexcept { return pluginState; }
+
     /** True when the signal path runs at full level for the current layout and channel
         description with no renewal pending. Offline renderers wait for this (feeding
         silence and running the message loop) before they feed audio. */
@@ -58,6 +64,8 @@ public:
 private:
     static BusesProperties makeBusesProperties();
 
+    juce::ValueTree pluginStateTree { IDs::pluginState };
+    ValueTreePluginState pluginState { pluginStateTree };
     juce::AudioProcessorValueTreeState parameters;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPluginAudioProcessor)
