@@ -391,3 +391,41 @@ TEST (Info, ListsProductVersionAndEveryParameter)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace tolvane::render::test;
+
+//==============================================================================
+// A 40 Hz tone on the first channel of a 5.1 file: by default (channel 4 is the LFE) the
+// low bands of the other five channels blend, so the tone reaches channel 2; with
+// channels 1 and 4 as LFE the first channel bypasses the processing untouched.
+// Disabled until the processor builds its signal path for the layout and flags given.
+TEST (Render, DISABLED_LfeChoiceReachesTheProcessor)
+{
+    ScratchFolder folder;
+    constexpr double rate = 48000.0;
+    auto input = tones (6, 24000, rate, { 40.0 }, { 0.0 }, 0.5f);
+
+    for (int channel = 1; channel < 6; ++channel)
+        input.clear (channel, 0, input.getNumSamples());
+
+    writeAudio (folder.file ("in.wav"), input, rate, 32);
+
+    ASSERT_EQ (runTool ({ "render", "in.wav", "-o", "default.wav" }, folder.path()).exitCode, 0);
+    const auto chosen = runTool ({ "render", "in.wav", "-o", "chosen.wav", "--lfe", "1,4" }, folder.path());
+    ASSERT_EQ (chosen.exitCode, 0) << chosen.err;
+
+    const auto byDefault = readAudio (folder.file ("default.wav")).audio;
+    const auto withChoice = readAudio (folder.file ("chosen.wav")).audio;
+    ASSERT_EQ (withChoice.getNumChannels(), 6);
+
+    EXPECT_GT (byDefault.getRMSLevel (1, 4800, 19200), 0.05f) << "the tone blends into channel 2";
+    EXPECT_LT (withChoice.getRMSLevel (1, 0, 24000), 1.0e-5f) << "nothing blends from a bypassed channel";
+
+    for (int i = 0; i < withChoice.getNumSamples(); ++i)
+        ASSERT_EQ (withChoice.getSample (0, i), input.getSample (0, i)) << "sample " << i;
+}
+
+} // namespace

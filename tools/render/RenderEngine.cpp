@@ -154,9 +154,20 @@ void RenderEngine::process (juce::AudioBuffer<float>& block)
     processor->processBlock (block, midi);
 }
 
-void applyLfeFlags (brellis::AudioPluginAudioProcessor&, const std::vector<bool>&)
+void applyLfeFlags (brellis::AudioPluginAudioProcessor& target, const std::vector<bool>& flags)
 {
-    throw UsageError ("--lfe is not available in this build: the processor has no channel list yet");
+    auto* channels = target.getPluginState().channelList();
+    const auto count = channels != nullptr ? channels->size() : 0;
+
+    // The processor fills its channel list from the layout it was given; the tool only
+    // replaces the flags, exactly as the editor's LFE selection does.
+    if (count != static_cast<int> (flags.size()))
+        throw ToolError ("--lfe: the processor describes " + std::to_string (count) + " channels for this "
+                         + std::to_string (flags.size()) + "-channel layout, so the LFE channels cannot be chosen");
+
+    for (int i = 0; i < count; ++i)
+        if (auto* channel = (*channels)[i]; channel != nullptr && channel->isLFE() != flags[static_cast<size_t> (i)])
+            channel->setIsLFE (flags[static_cast<size_t> (i)]);
 }
 
 } // namespace tolvane::render

@@ -63,8 +63,8 @@ private:
     double sampleRate = 0.0;
 };
 
-/** Applies LFE flags to the processor's channel list; throws ToolError when the
-    processor has no channel list to apply them to. */
+/** Replaces the LFE flags of the processor's channel list (one per channel of the
+    layout in force); throws ToolError when the list does not describe that layout. */
 void applyLfeFlags (brellis::AudioPluginAudioProcessor&, const std::vector<bool>& flags);
 
 } // namespace tolvane::render
