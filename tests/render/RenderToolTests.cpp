@@ -356,7 +356,7 @@ TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
     ScratchFolder folder;
     constexpr double rate = 48000.0;
     writeAudio (folder.file ("long.wav"), tones (2, static_cast<int> (120 * rate), rate, { 50.0 }, { 0.0, 1.0 }, 0.3f), rate, 16);
-    const juce::StringArray slowRender { "render", "long.wav", "-o", "out.wav", "--overwrite", "--block", "16" };
+    const juce::StringArray slowRender { "render", "long.wav", "-o", "out.wav", "--overwrite", "--block", "8" };
 
     const auto shown = runTool (slowRender, folder.path(), true);
     ASSERT_EQ (shown.exitCode, 0) << shown.err;
