@@ -186,6 +186,11 @@ TEST (Render, DISABLED_MakesTheLowEndOfTheDemoMono)
     ASSERT_TRUE (std::regex_search (text, match, fell)) << result.out;
     EXPECT_GT (std::stod (match[1]), 20.0) << result.out;
 
+    // The low band alone, fully mono, has no side signal left at all.
+    const auto solo = runTool ({ "render", "demo.wav", "-o", "solo.wav", "--solo" }, folder.path());
+    ASSERT_EQ (solo.exitCode, 0) << solo.err;
+    EXPECT_TRUE (solo.out.contains ("side below 100.0 Hz fell over 120 dB")) << solo.out;
+
     // Above the crossover the channels still differ as much as before.
     const auto in = readAudio (folder.file ("demo.wav")).audio;
     const auto out = readAudio (folder.file ("out.wav")).audio;

@@ -199,10 +199,12 @@ juce::String formatSummary (const RenderJob& job, const RenderOptions& options, 
     {
         const auto frequency = juce::String (frequencyOf (options), 1) + " Hz";
 
-        if (result.sideReductionDb.has_value())
-            line << ", side below " << frequency << " fell " << juce::String (*result.sideReductionDb, 1) << " dB";
-        else
+        if (! result.sideReductionDb.has_value())
             line << ", no side signal below " << frequency;
+        else if (*result.sideReductionDb >= SideMeter::maximumReductionDb)
+            line << ", side below " << frequency << " fell over " << juce::String (SideMeter::maximumReductionDb, 0) << " dB";
+        else
+            line << ", side below " << frequency << " fell " << juce::String (*result.sideReductionDb, 1) << " dB";
     }
 
     return line;
@@ -278,11 +280,11 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate, int numSamples)
     {
         const auto t = i / sampleRate;
         // A wide low end: a 45 Hz tone with the right channel 135 degrees behind and a
-        // 70 Hz tone in opposite polarity, plus a centred 60 Hz pulse every half second.
+        // 35 Hz tone in opposite polarity, plus a centred 60 Hz pulse every half second.
         const auto pulse = 0.25 * std::exp (-std::fmod (t, 0.5) * 12.0) * std::sin (twoPi * 60.0 * t);
-        const auto lowLeft = 0.3 * std::sin (twoPi * 45.0 * t) + 0.12 * std::sin (twoPi * 70.0 * t) + pulse;
+        const auto lowLeft = 0.3 * std::sin (twoPi * 45.0 * t) + 0.12 * std::sin (twoPi * 35.0 * t) + pulse;
         const auto lowRight = 0.3 * std::sin (twoPi * 45.0 * t - 0.75 * juce::MathConstants<double>::pi)
-                            - 0.12 * std::sin (twoPi * 70.0 * t) + pulse;
+                            - 0.12 * std::sin (twoPi * 35.0 * t) + pulse;
         // A wide top: different tones on each side.
         const auto highLeft = 0.06 * std::sin (twoPi * 2500.0 * t) + 0.04 * std::sin (twoPi * 5200.0 * t);
         const auto highRight = 0.06 * std::sin (twoPi * 2750.0 * t) + 0.04 * std::sin (twoPi * 4800.0 * t);
@@ -312,7 +314,7 @@ void writeDemo (const DemoOptions& options)
     throwIfInterrupted();
     output.commit();
     std::cout << displayName (options.output) << ": " << formatDuration (options.seconds)
-              << " stereo demo, 48000 Hz, 24-bit (wide low end at 45 and 70 Hz, wide top)" << std::endl;
+              << " stereo demo, 48000 Hz, 24-bit (wide low end at 35 and 45 Hz, wide top)" << std::endl;
 }
 
 } // namespace tolvane::render

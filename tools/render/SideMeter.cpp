@@ -45,7 +45,7 @@ double SideMeter::meanSquare() const noexcept
 std::optional<double> SideMeter::reductionDb (const SideMeter& before, const SideMeter& after)
 {
     constexpr double silentMeanSquare = 1.0e-12; // -120 dBFS
-    constexpr double maximumDb = 200.0;
+    constexpr double maximumDb = maximumReductionDb;
 
     const auto in = before.meanSquare();
 

@@ -23,8 +23,10 @@ public:
 
     /** How far the side energy fell from `before` to `after`, in dB (positive = less side
         in `after`), or none when `before` holds no side signal worth measuring. The
-        result is capped at 200 dB when `after` is silent. */
+        result is capped at maximumReductionDb (for a silent or fully mono `after`). */
     static std::optional<double> reductionDb (const SideMeter& before, const SideMeter& after);
+
+    static constexpr double maximumReductionDb = 120.0;
 
 private:
     juce::IIRFilter stage1, stage2;
