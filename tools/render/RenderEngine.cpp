@@ -107,6 +107,7 @@ void RenderEngine::configure (const EngineSettings& settings)
     setParameter (*processor, "Low Band Solo", settings.solo ? 1.0f : 0.0f);
 
     sampleRate = settings.sampleRate;
+    processor->setNonRealtime (true);
     processor->setRateAndBufferSizeDetails (settings.sampleRate, settings.blockSize);
     processor->prepareToPlay (settings.sampleRate, settings.blockSize);
     silence.setSize (numChannels, settings.blockSize);
