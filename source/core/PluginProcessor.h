@@ -1,9 +1,18 @@
 #pragma once
 
+#include "analysis/AudioTap.h"
+#include "common/ChannelInfo.h"
+#include "core/PluginStateReplacingService.h"
+#include "core/PluginStateSnapshot.h"
+#include "core/ProcessorBusService.h"
+#include "dsp/GracefulUpdatableMainProcessor.h"
 #include "model/IDs.h"
 #include "model/ValueTreePluginState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
 
 namespace brellis
 {
@@ -24,6 +33,9 @@ public:
     using juce::AudioProcessor::processBlock;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** One entry per channel of the main input, in buffer order; LFE and LFE2 are LFE. */
+    static ChannelInfoList getChannelInfoListOf (const BusesLayout& layouts);
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -47,9 +59,16 @@ public:
     /** The plug-in state (channel list and "linkBands"); message thread only. */
     IPluginState& getPluginState() noexcept { return pluginState; }
 
-    /** True when the signal path runs at full level for the current layout and channel
-        description with no renewal pending. Offline renderers wait for this (feeding
-        silence and running the message loop) before they feed audio. */
+    AudioTap& getInputTap() noexcept { return inputTap; }
+    AudioTap& getOutputTap() noexcept { return outputTap; }
+
+    /** The renewable signal path. */
+    GracefulUpdatableMainProcessor& getSignalPath() noexcept { return *mainProcessor; }
+    const GracefulUpdatableMainProcessor& getSignalPath() const noexcept { return *mainProcessor; }
+
+    /** Message thread. True when the signal path runs at full level for the current
+        layout and channel description with no renewal pending. Offline renderers wait
+        for this (feeding silence and running the message loop) before they feed audio. */
     bool isSignalPathSettled() const;
 
     static constexpr float outputClipLimit = 2.0f;
@@ -61,12 +80,31 @@ public:
     static constexpr int editorMinHeight = 380;
     static constexpr int editorMaxHeight = 720;
 
+protected:
+    bool applyBusLayouts (const BusesLayout& layouts) override;
+
 private:
     static BusesProperties makeBusesProperties();
+    void applyLayoutToTaps();
+    void followLayout (const ChannelInfoList& channelInfos);
+    void restoreState (const juce::MemoryBlock& blob);
 
+    static constexpr float tapLengthSeconds = 1.0f;
+
+    AudioTap outputTap { tapLengthSeconds };
+    AudioTap inputTap { tapLengthSeconds };
     juce::ValueTree pluginStateTree { IDs::pluginState };
     ValueTreePluginState pluginState { pluginStateTree };
     juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<GracefulUpdatableMainProcessor> mainProcessor;
+    std::unique_ptr<ProcessorBusService> busService;
+    std::unique_ptr<PluginStateReplacingService> stateReplacingService;
+
+    // A copy of the plug-in state for hosts that save from another thread.
+    std::unique_ptr<PluginStateSnapshot> stateSnapshot;
+
+    // Layout changes applied off the message thread whose channel-list edit is still on its way.
+    std::atomic<int> pendingLayoutEdits { 0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)

@@ -8,7 +8,7 @@ namespace
 
 using namespace brellis;
 
-TEST (ProcessorPluginState, AFreshProcessorHoldsLinkBandsOffAndOneChannelList)
+TEST (ProcessorPluginState, AFreshProcessorHoldsLinkBandsOffAndTheStereoChannelList)
 {
     AudioPluginAudioProcessor processor;
     auto& state = processor.getPluginState();
@@ -20,10 +20,13 @@ TEST (ProcessorPluginState, AFreshProcessorHoldsLinkBandsOffAndOneChannelList)
     EXPECT_FALSE ((bool) tree.getProperty (IDs::linkBands));
     ASSERT_EQ (tree.getNumChildren(), 1);
     EXPECT_TRUE (tree.getChild (0).hasType (IDs::channelList));
-    EXPECT_EQ (tree.getChild (0).getNumChildren(), 0);
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), 2);
 
+    // The initial stereo layout has filled the list: two channels, neither of them LFE.
     ASSERT_NE (state.channelList(), nullptr);
-    EXPECT_EQ (state.channelList()->size(), 0);
+    ASSERT_EQ (state.channelList()->size(), 2);
+    EXPECT_FALSE ((*state.channelList())[0]->isLFE());
+    EXPECT_FALSE ((*state.channelList())[1]->isLFE());
 }
 
 } // namespace

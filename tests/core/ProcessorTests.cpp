@@ -1,5 +1,6 @@
 #include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
+#include "RunningProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -44,30 +45,36 @@ TEST (Processor, WritesItsNameAndVersionToStandardErrorOnce)
 
 TEST (Processor, OutputIsClippedToPlusMinusTwoAndSilenceStaysSilent)
 {
-    AudioPluginAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 8);
+    tolvane::test::RunningProcessor running;
+    ASSERT_TRUE (running.settle());
+    auto& processor = running.processor;
+    processor.prepareToPlay (48000.0, 4800);
 
-    juce::AudioBuffer<float> buffer (2, 8);
+    juce::AudioBuffer<float> buffer (2, 4800);
     juce::MidiBuffer midi;
 
-    const float left[] = { 0.0f, 1.5f, 2.0f, 2.5f, -2.5f, -2.0f, 100.0f, -1.0e9f };
     buffer.clear();
-    buffer.copyFrom (0, 0, left, 8);
-    buffer.copyFrom (1, 0, left, 8, -1.0f);
-
     processor.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 4800), 0.0f);
 
-    const float expected[] = { 0.0f, 1.5f, 2.0f, 2.0f, -2.0f, -2.0f, 2.0f, -2.0f };
-
-    for (int i = 0; i < 8; ++i)
+    // A loud tone far above the crossover over a low one: the bands leave the signal
+    // path within plus or minus 2.0 each, and their sum is clipped to exactly 2.0.
+    for (int i = 0; i < 4800; ++i)
     {
-        EXPECT_EQ (buffer.getSample (0, i), expected[i]) << i;
-        EXPECT_EQ (buffer.getSample (1, i), -expected[i]) << i;
+        const auto high = 5.0f * std::sin (juce::MathConstants<float>::twoPi * 6000.0f * static_cast<float> (i) / 48000.0f);
+        const auto low = 1.5f * std::sin (juce::MathConstants<float>::twoPi * 20.0f * static_cast<float> (i) / 48000.0f);
+        buffer.setSample (0, i, high + low);
+        buffer.setSample (1, i, -high + low);
     }
 
-    buffer.clear();
     processor.processBlock (buffer, midi);
-    EXPECT_EQ (buffer.getMagnitude (0, 8), 0.0f);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel), 4800);
+        EXPECT_EQ (range.getStart(), -2.0f) << channel;
+        EXPECT_EQ (range.getEnd(), 2.0f) << channel;
+    }
 }
 
 TEST (Processor, EditorStartsAt810By460AndStaysWithinItsLimits)

@@ -89,36 +89,127 @@ TEST_P (PluginBinary, PublishesTheFourParametersWithTheirDefaults)
     }
 }
 
-TEST_P (PluginBinary, PassesStereoThroughApartFromTheOutputClip)
+constexpr double sampleRate = 48000.0;
+
+float sineAt (double frequency, int sample)
+{
+    return static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * sample / sampleRate));
+}
+
+/** Amplitude of a whole-number frequency over the last second of the samples. An LV2
+    plug-in hears parameter changes only from the next block on, so the start of a
+    rendered file is never analysed. */
+double amplitudeAt (const std::vector<float>& samples, double frequency)
+{
+    const auto length = static_cast<int> (sampleRate);
+    const auto end = static_cast<int> (samples.size());
+    double s = 0.0, c = 0.0;
+
+    for (int i = end - length; i < end; ++i)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * frequency * i / sampleRate;
+        s += samples[(size_t) i] * std::sin (phase);
+        c += samples[(size_t) i] * std::cos (phase);
+    }
+
+    return 2.0 * std::sqrt (s * s + c * c) / length;
+}
+
+/** Renders the audio through the plug-in after the settings; then lists the parameters
+    into parametersAfter so that the values that arrived can be checked. */
+juce::AudioBuffer<float> renderThroughPlugin (const juce::String& path, const juce::AudioBuffer<float>& audio,
+                                              const juce::StringArray& settings,
+                                              std::vector<ParameterLine>* parametersAfter = nullptr)
 {
     TemporaryFolder folder;
     const auto input = folder.file ("in.wav");
     const auto output = folder.file ("out.wav");
+    writeFloatWav (input, audio, sampleRate);
 
-    constexpr int numSamples = 4096;
+    juce::StringArray arguments { path };
+    arguments.addArray (settings);
+    arguments.addArray ({ "--block", "500", "--render", input.getFullPathName(), output.getFullPathName(), "--params" });
+    const auto result = runHost (arguments);
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+
+    if (parametersAfter != nullptr)
+        *parametersAfter = parseParameters (result.output);
+
+    auto rendered = readWav (output);
+    EXPECT_EQ (rendered.getNumChannels(), audio.getNumChannels());
+    EXPECT_EQ (rendered.getNumSamples(), audio.getNumSamples());
+    return rendered;
+}
+
+TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
+{
+    // Crossover at its default of 100 Hz, intensity 100: the 20 Hz side goes, the 20 Hz
+    // mid and the 3 kHz side stay.
+    constexpr int numSamples = 3 * static_cast<int> (sampleRate);
     juce::AudioBuffer<float> audio (2, numSamples);
-    juce::Random random (7);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        audio.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * 3.0f);
-        audio.setSample (1, i, std::sin (0.01f * static_cast<float> (i)));
+        audio.setSample (0, i, 0.4f * sineAt (20.0, i) + 0.2f * sineAt (3000.0, i));
+        audio.setSample (1, i, 0.1f * sineAt (20.0, i) - 0.2f * sineAt (3000.0, i));
     }
 
-    writeFloatWav (input, audio, 48000.0);
+    std::vector<ParameterLine> parameters;
+    const auto rendered = renderThroughPlugin (GetParam().path, audio,
+                                               { "--set-normalised", "Intensity=1", "--set", "Frequency=100" }, &parameters);
+    ASSERT_EQ (rendered.getNumSamples(), numSamples);
 
-    const auto result = runHost ({ GetParam().path, "--block", "500", "--render", input.getFullPathName(),
-                                   output.getFullPathName() });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
+    for (const auto& parameter : parameters)
+    {
+        if (parameter.name == "Frequency")
+            EXPECT_NEAR (parameter.text.getFloatValue(), 100.0f, 0.05f);
+        if (parameter.name == "Intensity")
+            EXPECT_NEAR (parameter.text.getFloatValue(), 100.0f, 0.05f);
+    }
 
-    const auto rendered = readWav (output);
-    ASSERT_EQ (rendered.getNumChannels(), 2);
+    std::vector<float> side (numSamples), mid (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        side[(size_t) i] = rendered.getSample (0, i) - rendered.getSample (1, i);
+        mid[(size_t) i] = rendered.getSample (0, i) + rendered.getSample (1, i);
+    }
+
+    EXPECT_LT (amplitudeAt (side, 20.0), 0.3 * 0.01); // at least 40 dB down
+    EXPECT_NEAR (amplitudeAt (side, 3000.0), 0.4, 0.4 * 0.01);
+    EXPECT_NEAR (amplitudeAt (mid, 20.0), 0.5, 0.5 * 0.01);
+}
+
+TEST_P (PluginBinary, ClipsTheOutputAtExactlyPlusMinusTwo)
+{
+    // At intensity 0 a loud 6 kHz tone leaves the splitter's high band clipped at 2.0;
+    // the 20 Hz tone in the low band adds to it, and the output clip cuts the sum at
+    // exactly 2.0.
+    constexpr int numSamples = 2 * static_cast<int> (sampleRate);
+    juce::AudioBuffer<float> audio (2, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        audio.setSample (0, i, 5.0f * sineAt (6000.0, i) + 1.5f * sineAt (20.0, i));
+        audio.setSample (1, i, -5.0f * sineAt (6000.0, i) + 1.5f * sineAt (20.0, i));
+    }
+
+    const auto rendered = renderThroughPlugin (GetParam().path, audio, { "--set-normalised", "Intensity=0" });
     ASSERT_EQ (rendered.getNumSamples(), numSamples);
 
     for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (rendered.getReadPointer (channel), numSamples);
+        EXPECT_EQ (range.getStart(), -2.0f) << channel;
+        EXPECT_EQ (range.getEnd(), 2.0f) << channel;
+
+        int atLimit = 0;
+
         for (int i = 0; i < numSamples; ++i)
-            ASSERT_EQ (rendered.getSample (channel, i), juce::jlimit (-2.0f, 2.0f, audio.getSample (channel, i)))
-                << "channel " << channel << " sample " << i;
+            atLimit += std::abs (rendered.getSample (channel, i)) == 2.0f ? 1 : 0;
+
+        EXPECT_GT (atLimit, numSamples / 4) << channel;
+    }
 }
 
 /** The plug-in's own state inside an LV2 host's state text (a base64 string property). */

@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& info) { return std::string (info.param.name); });
 
 // The effect itself: the wide low end of the demo goes mono, the top stays wide.
-// Disabled until the processor has its signal path; it passes through the block today.
-TEST (Render, DISABLED_MakesTheLowEndOfTheDemoMono)
+TEST (Render, MakesTheLowEndOfTheDemoMono)
 {
     ScratchFolder folder;
     ASSERT_EQ (runTool ({ "demo", "demo.wav", "--seconds", "3" }, folder.path()).exitCode, 0);
@@ -406,8 +405,7 @@ using namespace tolvane::render::test;
 // A 40 Hz tone on the first channel of a 5.1 file: by default (channel 4 is the LFE) the
 // low bands of the other five channels blend, so the tone reaches channel 2; with
 // channels 1 and 4 as LFE the first channel bypasses the processing untouched.
-// Disabled until the processor builds its signal path for the layout and flags given.
-TEST (Render, DISABLED_LfeChoiceReachesTheProcessor)
+TEST (Render, LfeChoiceReachesTheProcessor)
 {
     ScratchFolder folder;
     constexpr double rate = 48000.0;

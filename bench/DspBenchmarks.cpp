@@ -1,0 +1,351 @@
+// Cost per sample frame of MainProcessor::processBlock for stereo, 5.1 and 7.1.4 at
+// several block sizes, and a floor: the same arithmetic (Linkwitz-Riley split with the
+// band clip, mean, blend, recombine) as one bare loop over the caller's buffer. Before
+// the benchmarks run, the floor is checked against the processor sample by sample.
+
+#include "core/ParameterFactory.h"
+#include "dsp/MainProcessor.h"
+#include "dsp/MainProcessorFactory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr float intensity = 50.0f;
+constexpr float crossover = 100.0f;
+
+class ParameterParent : public brellis::ProcessorBase
+{
+public:
+    ParameterParent()
+    {
+        set ("Intensity", intensity);
+        set ("Frequency", crossover);
+    }
+
+    void set (const char* id, float value)
+    {
+        auto* parameter = state.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float value (const char* id) const
+    {
+        return dynamic_cast<juce::AudioParameterFloat&> (*state.getParameter (id)).get();
+    }
+
+    juce::AudioProcessorValueTreeState state { *this, nullptr, "PARAMETERS",
+                                               brellis::ParameterFactory::makeParameterLayout() };
+};
+
+struct Description
+{
+    const char* name;
+    juce::AudioChannelSet set;
+    int lfeChannel; // -1: none
+};
+
+const Description descriptions[] = { { "stereo", juce::AudioChannelSet::stereo(), -1 },
+                                     { "5.1", juce::AudioChannelSet::create5point1(), 3 },
+                                     { "7.1.4", juce::AudioChannelSet::create7point1point4(), 3 } };
+
+brellis::ChannelInfoList channelList (const Description& d)
+{
+    brellis::ChannelInfoList list (static_cast<size_t> (d.set.size()));
+
+    if (d.lfeChannel >= 0)
+        list[static_cast<size_t> (d.lfeChannel)].isLFE = true;
+
+    return list;
+}
+
+std::unique_ptr<brellis::IMainProcessor> makeProcessor (ParameterParent& parent, const Description& d, int blockSize)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (d.set);
+    layout.outputBuses.add (d.set);
+    auto processor = brellis::MainProcessorFactory().create (&parent, layout, channelList (d));
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+void fillNoise (juce::AudioBuffer<float>& audio, int seed)
+{
+    juce::Random random (seed);
+
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (channel, i, random.nextFloat() - 0.5f);
+}
+
+/** The floor: the processor's arithmetic, operation for operation, as one loop over the
+    frames of the caller's buffer with the filter state in locals. The channel count is
+    a compile-time constant so that nothing but the arithmetic is left. */
+class Floor
+{
+public:
+    virtual ~Floor() = default;
+    virtual void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) = 0;
+};
+
+template <int N>
+class BareLoop : public Floor
+{
+public:
+    BareLoop (const brellis::ChannelInfoList& list, float cutoff)
+    {
+        size_t k = 0;
+
+        for (size_t i = 0; i < list.size(); ++i)
+            if (! list[i].isLFE)
+                channels[k++] = static_cast<int> (i);
+
+        // The coefficients exactly as the framework's Linkwitz-Riley filter computes them.
+        g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
+        R2 = static_cast<float> (std::sqrt (2.0));
+        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) override
+    {
+        constexpr auto meanGain = 1.0f / static_cast<float> (N);
+        constexpr auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
+        constexpr auto wSelf = static_cast<float> (1 - N) * wOff;
+        constexpr auto scale = static_cast<float> (N - 1) * -2.0f / static_cast<float> (N);
+        const auto sideGain = intensityPercent / -100.0f + 1.0f;
+        const auto R2g = R2 + g;
+
+        auto s1 = state1, s2 = state2, s3 = state3, s4 = state4;
+        std::array<float*, N> io {};
+
+        for (size_t k = 0; k < N; ++k)
+            io[k] = buffer[channels[k]];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float low[N], high[N];
+            float mean = 0.0f;
+
+            for (size_t k = 0; k < N; ++k)
+            {
+                const auto x = io[k][i];
+                const auto yH = (x - R2g * s1[k] - s2[k]) * h;
+                const auto yB = g * yH + s1[k];
+                s1[k] = g * yH + yB;
+                const auto yL = g * yB + s2[k];
+                s2[k] = g * yB + yL;
+                const auto yH2 = (yL - R2g * s3[k] - s4[k]) * h;
+                const auto yB2 = g * yH2 + s3[k];
+                s3[k] = g * yH2 + yB2;
+                const auto yL2 = g * yB2 + s4[k];
+                s4[k] = g * yB2 + yL2;
+
+                low[k] = juce::jlimit (-2.0f, 2.0f, yL2);
+                high[k] = juce::jlimit (-2.0f, 2.0f, yL - R2 * yB + yH - yL2);
+                mean += low[k] * meanGain;
+            }
+
+            for (size_t u = 0; u < N; ++u)
+            {
+                float d = 0.0f;
+
+                for (size_t v = 0; v < N; ++v)
+                    d += low[v] * (u == v ? wSelf : wOff);
+
+                if (sideGain == 0.0f)
+                    d = 0.0f;
+                else if (sideGain != 1.0f)
+                    d *= sideGain;
+
+                const auto blended = mean + d * scale;
+                io[u][i] = solo ? blended : blended + high[u];
+            }
+        }
+
+        state1 = s1;
+        state2 = s2;
+        state3 = s3;
+        state4 = s4;
+    }
+
+private:
+    std::array<int, N> channels {};
+    float g = 0.0f, R2 = 0.0f, h = 0.0f;
+    std::array<float, N> state1 {}, state2 {}, state3 {}, state4 {};
+};
+
+std::unique_ptr<Floor> makeFloor (const brellis::ChannelInfoList& list, float cutoff)
+{
+    const auto numNonLfe = std::count_if (list.begin(), list.end(), [] (auto info) { return ! info.isLFE; });
+
+    switch (numNonLfe)
+    {
+        case 2: return std::make_unique<BareLoop<2>> (list, cutoff);
+        case 5: return std::make_unique<BareLoop<5>> (list, cutoff);
+        case 11: return std::make_unique<BareLoop<11>> (list, cutoff);
+        default: return nullptr;
+    }
+}
+
+/** The floor must compute what the processor computes. */
+bool floorMatchesProcessor()
+{
+    auto ok = true;
+
+    for (const auto& d : descriptions)
+    {
+        ParameterParent parent;
+        constexpr int block = 512;
+        auto processor = makeProcessor (parent, d, block);
+        auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
+
+        juce::AudioBuffer<float> a (d.set.size(), block);
+        juce::MidiBuffer midi;
+        double largest = 0.0;
+
+        for (int b = 0; b < 50; ++b)
+        {
+            fillNoise (a, b);
+            auto f = a;
+            processor->processBlock (a, midi);
+            floor->process (f.getArrayOfWritePointers(), block, parent.value ("Intensity"), false);
+
+            for (int channel = 0; channel < a.getNumChannels(); ++channel)
+                for (int i = 0; i < block; ++i)
+                    largest = std::max (largest, (double) std::abs (a.getSample (channel, i) - f.getSample (channel, i)));
+        }
+
+        std::cout << "floor vs processor, " << d.name << ": largest difference " << largest << "\n";
+        ok = ok && largest == 0.0;
+    }
+
+    return ok;
+}
+
+void processorBenchmark (benchmark::State& state, const Description& d)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    ParameterParent parent;
+    auto processor = makeProcessor (parent, d, blockSize);
+    juce::AudioBuffer<float> audio (d.set.size(), blockSize);
+    fillNoise (audio, 1);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        processor->processBlock (audio, midi);
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+void floorBenchmark (benchmark::State& state, const Description& d)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    ParameterParent parent;
+    auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
+    const auto intensityValue = parent.value ("Intensity");
+    juce::AudioBuffer<float> audio (d.set.size(), blockSize);
+    fillNoise (audio, 1);
+
+    for (auto _ : state)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        floor->process (audio.getArrayOfWritePointers(), blockSize, intensityValue, false);
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+/** Prints the usual table, then the processor's cost over the floor's for each case
+    (CPU time, which other load on the machine disturbs less than wall time). */
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+
+        // With repetitions, the mean of them stands for the case.
+        for (const auto& run : runs)
+        {
+            if (run.run_type == Run::RT_Iteration && meansSeen.count (run.run_name.str()) == 0)
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+            {
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                meansSeen.insert (run.run_name.str());
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+
+        for (const auto& d : descriptions)
+            for (auto size : { 64, 512, 4096 })
+            {
+                const auto suffix = std::string (d.name) + "/" + std::to_string (size);
+                const auto processor = times.find ("MainProcessor/" + suffix);
+                const auto floor = times.find ("Floor/" + suffix);
+
+                if (processor != times.end() && floor != times.end())
+                    GetOutputStream() << "ratio processor/floor " << suffix << ": "
+                                      << processor->second / floor->second << "\n";
+            }
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::set<std::string> meansSeen;
+};
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    if (! floorMatchesProcessor())
+    {
+        std::cerr << "the floor does not compute what the processor computes\n";
+        return 1;
+    }
+
+    for (const auto& d : descriptions)
+    {
+        benchmark::RegisterBenchmark (("MainProcessor/" + std::string (d.name)).c_str(), processorBenchmark, d)
+            ->Arg (64)->Arg (512)->Arg (4096);
+        benchmark::RegisterBenchmark (("Floor/" + std::string (d.name)).c_str(), floorBenchmark, d)
+            ->Arg (64)->Arg (512)->Arg (4096);
+    }
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

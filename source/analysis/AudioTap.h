@@ -1,0 +1,69 @@
+#pragma once
+
+#include "analysis/RingBuffer.h"
+#include "dsp/ProcessorBase.h"
+
+#include <memory>
+#include <mutex>
+
+namespace brellis
+{
+
+/** Copies every block it processes into a ring buffer holding the latest ringLengthSeconds
+    of audio, for a reader on the message thread.
+
+    Writer: the audio thread, in processBlock (no lock, no allocation). Reader: the message
+    thread, through the reader operations below. prepareToPlay replaces the ring buffer;
+    the reader operations and that replacement are serialised by a lock that the audio
+    thread never takes (the host does not run processBlock during prepareToPlay).
+*/
+class AudioTap : public ProcessorBase
+{
+public:
+    explicit AudioTap (float ringLengthSeconds);
+    ~AudioTap() override;
+
+    const juce::String getName() const override { return "AudioTap"; }
+
+    /** One input bus and no output bus, with any channel set. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Replaces the ring buffer with an empty one for the input bus's channel count and
+        ringLengthSeconds at this sample rate; if the channel count changed, calls the
+        num-channels listeners synchronously on this thread. */
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+
+    /** Appends the block to the ring buffer, dropping the oldest samples when full. The
+        block is not changed. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using ProcessorBase::processBlock;
+
+    //==============================================================================
+    // Reader side (message thread)
+    const juce::Uuid& getID() const noexcept { return id; }
+    float getRingLengthSeconds() const noexcept { return ringLengthSeconds; }
+    int getCapacity() const;
+    int getReadableSize() const;
+    int getNumChannels() const;
+
+    /** Copies the oldest destination-length samples into the destination from sample 0
+        and consumes them; false (nothing copied or consumed) if fewer are readable. */
+    bool readAndDiscardAudioSamples (juce::AudioBuffer<float>& destination);
+
+    /** Consumes up to n samples (never more than are readable). */
+    void discardAudioSamples (int n);
+
+    void addNumChannelsChangeListener (juce::ChangeListener* listener);
+    void removeNumChannelsChangeListener (juce::ChangeListener* listener);
+
+private:
+    juce::ChangeBroadcaster numChannelsBroadcaster;
+    std::unique_ptr<RingBuffer<float>> ringBuffer;
+    const juce::Uuid id;
+    const float ringLengthSeconds;
+    mutable std::mutex readerLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioTap)
+};
+
+} // namespace brellis

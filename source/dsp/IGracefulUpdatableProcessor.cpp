@@ -1,0 +1,130 @@
+#include "dsp/IGracefulUpdatableProcessor.h"
+
+#include <cmath>
+
+namespace brellis
+{
+
+IGracefulUpdatableProcessor::IGracefulUpdatableProcessor() = default;
+
+IGracefulUpdatableProcessor::~IGracefulUpdatableProcessor()
+{
+    silenceWatcher.stopTimer();
+    cancelPendingUpdate();
+}
+
+int IGracefulUpdatableProcessor::fadeLengthFor (double sampleRate)
+{
+    constexpr float fadeSeconds = 0.05f;
+    return static_cast<int> (std::floor (static_cast<double> (fadeSeconds) * sampleRate));
+}
+
+float IGracefulUpdatableProcessor::gainForLevel (float levelDb)
+{
+    return levelDb > silenceFloorDb ? std::pow (10.0f, 0.05f * levelDb) : 0.0f;
+}
+
+bool IGracefulUpdatableProcessor::isSilent() const
+{
+    return fadeState.load() == Silent;
+}
+
+int IGracefulUpdatableProcessor::getFadingDuration() const
+{
+    return fadeLengthFor (getSampleRate());
+}
+
+void IGracefulUpdatableProcessor::prepareToPlay (double sampleRate, int blockSize)
+{
+    const juce::ScopedLock lock (preparationLock);
+
+    setRateAndBufferSizeDetails (sampleRate, blockSize);
+
+    // A new preparation ends any ramp at once: the level jumps to where it was heading.
+    fadeLevelDb.reset (fadeLengthFor (sampleRate));
+
+    prepareToPlayImpl (sampleRate, blockSize);
+}
+
+void IGracefulUpdatableProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (preparationLock);
+    releaseResourcesImpl();
+}
+
+void IGracefulUpdatableProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto state = fadeState.load();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (state == Silent)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto target = state == FadingOut ? silenceFloorDb : fullLevelDb;
+    const auto startGain = gainForLevel (fadeLevelDb.getCurrentValue());
+    fadeLevelDb.setTargetValue (target);
+    fadeLevelDb.skip (numSamples);
+    const auto level = fadeLevelDb.getCurrentValue();
+    const auto endGain = gainForLevel (level);
+
+    processBlockImpl (buffer, midi);
+    buffer.applyGainRamp (0, numSamples, startGain, endGain);
+
+    if (state == FadingOut)
+    {
+        if (level <= silenceThresholdDb)
+            fadeState.store (Silent); // the message thread's watcher takes it from here
+    }
+    else if (! atFullLevel.load (std::memory_order_relaxed) && level >= fullLevelDb)
+    {
+        atFullLevel.store (true);
+    }
+}
+
+bool IGracefulUpdatableProcessor::startFadingOut()
+{
+    auto expected = fadeState.load();
+
+    while (expected == FadingIn)
+    {
+        if (fadeState.compare_exchange_strong (expected, FadingOut))
+        {
+            atFullLevel.store (false);
+            silenceWatcher.startTimer (silenceWatchIntervalMs);
+            onStartFadingOut();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void IGracefulUpdatableProcessor::startFadingIn()
+{
+    atFullLevel.store (false);
+    const auto previous = fadeState.exchange (FadingIn);
+
+    if (previous != FadingIn)
+        onStartFadingIn();
+}
+
+void IGracefulUpdatableProcessor::handleAsyncUpdate()
+{
+    // Only a silent processor may be rebuilt: the audio thread no longer touches it.
+    if (fadeState.load() == Silent)
+        onBecomeSilent();
+}
+
+void IGracefulUpdatableProcessor::SilenceWatcher::timerCallback()
+{
+    if (owner.fadeState.load() == Silent)
+    {
+        stopTimer();
+        owner.triggerAsyncUpdate();
+    }
+}
+
+} // namespace brellis

@@ -1,0 +1,78 @@
+#include "RunningProcessor.h"
+
+#include "support/RealtimeCounters.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+using namespace tolvane::test;
+using Set = juce::AudioChannelSet;
+
+TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
+{
+    if (! ScopedRealtimeCounter::isAvailable())
+        GTEST_SKIP() << "allocation hooks are not available in this build";
+
+    for (const auto& set : { Set::stereo(), Set::create5point1(), Set::create7point1point4() })
+    {
+        RunningProcessor running (set);
+        ASSERT_TRUE (running.settle());
+        const auto renewalsBefore = running.renewals();
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> blocks { 0 };
+        RealtimeCounts counts;
+
+        std::thread audio ([&]
+        {
+            juce::AudioBuffer<float> buffer (set.size(), RunningProcessor::blockSize);
+            juce::MidiBuffer midi;
+            juce::Random random (1);
+
+            ScopedRealtimeCounter counter;
+
+            while (! stop)
+            {
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+
+                // Blocks shorter than the prepared size come too.
+                const auto length = blocks % 7 == 0 ? RunningProcessor::blockSize / 3 : RunningProcessor::blockSize;
+                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), length);
+                running.processor.processBlock (view, midi);
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
+            }
+
+            counts = counter.counts();
+        });
+
+        auto& parameters = running.processor.getParameterState();
+
+        for (int round = 0; round < 8; ++round)
+        {
+            parameters.getParameter ("Intensity")->setValueNotifyingHost (static_cast<float> (round % 4) / 3.0f);
+            parameters.getParameter ("Frequency")->setValueNotifyingHost (static_cast<float> (round % 5) / 4.0f);
+            parameters.getParameter ("Low Band Solo")->setValueNotifyingHost (round % 2 == 0 ? 1.0f : 0.0f);
+            running.setFlag (round % 2, round % 4 < 2);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return running.processor.isSignalPathSettled(); }, 10000));
+        }
+
+        while (blocks < 2000)
+            pumpMessages (5);
+
+        stop = true;
+        audio.join();
+
+        EXPECT_GE (running.renewals(), renewalsBefore + 4) << set.getDescription();
+        EXPECT_EQ (counts.allocations, 0) << set.getDescription();
+        EXPECT_EQ (counts.deallocations, 0) << set.getDescription();
+        EXPECT_EQ (counts.lockAcquisitions, 0) << set.getDescription();
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "RunningProcessor.h"
+
+#include "model/IDs.h"
+
+namespace
+{
+
+using namespace tolvane::test;
+using Set = juce::AudioChannelSet;
+namespace IDs = brellis::IDs;
+
+juce::MemoryBlock saveState (brellis::AudioPluginAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+void restoreState (brellis::AudioPluginAudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    pumpMessages (20);
+}
+
+void setPlain (brellis::AudioPluginAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.getParameterState().getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+float plain (brellis::AudioPluginAudioProcessor& processor, const char* id)
+{
+    return processor.getParameterState().getRawParameterValue (id)->load();
+}
+
+std::vector<juce::String> ids (brellis::AudioPluginAudioProcessor& processor)
+{
+    std::vector<juce::String> result;
+    auto* list = processor.getPluginState().channelList();
+    for (int i = 0; i < list->size(); ++i)
+        result.push_back ((*list)[i]->id().toString());
+    return result;
+}
+
+/** A 5.1 processor with non-default parameters, link flag and LFE choice. */
+struct EditedSurroundSession
+{
+    EditedSurroundSession()
+    {
+        EXPECT_TRUE (running.settle());
+        auto& processor = running.processor;
+        setPlain (processor, "Intensity", 37.5f);
+        setPlain (processor, "Frequency", 250.0f);
+        setPlain (processor, "Low Band Solo", 1.0f);
+        setPlain (processor, "Method", 3.0f);
+        processor.getPluginState().setLinkBands (true);
+        running.setFlag (0, true);
+        EXPECT_TRUE (running.settle());
+        blob = saveState (processor);
+    }
+
+    RunningProcessor running { Set::create5point1() };
+    juce::MemoryBlock blob;
+};
+
+TEST (SessionState, BlobHasStateRootWithParametersThenPluginState)
+{
+    brellis::AudioPluginAudioProcessor processor;
+    pumpMessages (20);
+    const auto blob = saveState (processor);
+    const auto root = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
+
+    ASSERT_TRUE (root.hasType (IDs::state));
+    EXPECT_EQ (root[IDs::pluginVersion].toString(), "1.5.0");
+    ASSERT_EQ (root.getNumChildren(), 2);
+    EXPECT_TRUE (root.getChild (0).hasType (IDs::parameters));
+    EXPECT_TRUE (root.getChild (1).hasType (IDs::pluginState));
+    EXPECT_EQ (root.getChild (0).getNumChildren(), 4);
+    EXPECT_EQ (root.getChild (1).getChildWithName (IDs::channelList).getNumChildren(), 2);
+}
+
+TEST (SessionState, RoundTripOnTheSameLayoutRestoresEverythingExactly)
+{
+    EditedSurroundSession session;
+    const auto savedIds = ids (session.running.processor);
+
+    RunningProcessor restored (Set::create5point1());
+    ASSERT_TRUE (restored.settle());
+    restoreState (restored.processor, session.blob);
+    ASSERT_TRUE (restored.settle());
+
+    EXPECT_FLOAT_EQ (plain (restored.processor, "Intensity"), 37.5f);
+    EXPECT_NEAR (plain (restored.processor, "Frequency"), 250.0f, 1.0e-3f);
+    EXPECT_EQ (plain (restored.processor, "Low Band Solo"), 1.0f);
+    EXPECT_EQ (plain (restored.processor, "Method"), 3.0f);
+    EXPECT_TRUE (restored.processor.getPluginState().linkBands());
+    EXPECT_EQ (restored.flags(), (std::vector<bool> { true, false, false, true, false, false }));
+    EXPECT_EQ (ids (restored.processor), savedIds);
+    EXPECT_EQ (restored.processor.getSignalPath().getMainProcessor()->getTotalNumInputChannels(), 6);
+}
+
+TEST (SessionState, RestoredListIsFittedToTheLayoutInForce)
+{
+    EditedSurroundSession surround;
+    const auto surroundIds = ids (surround.running.processor);
+
+    // 5.1 into stereo: the first two restored channels, with their ids.
+    RunningProcessor stereo;
+    ASSERT_TRUE (stereo.settle());
+    restoreState (stereo.processor, surround.blob);
+    ASSERT_TRUE (stereo.settle());
+    EXPECT_EQ (stereo.flags(), (std::vector<bool> { true, false }));
+    EXPECT_EQ (ids (stereo.processor), (std::vector<juce::String> { surroundIds[0], surroundIds[1] }));
+
+    // Stereo into 5.1: two restored channels, four new non-LFE ones (even at the LFE position).
+    const auto stereoBlob = saveState (stereo.processor);
+    RunningProcessor surroundAgain (Set::create5point1());
+    ASSERT_TRUE (surroundAgain.settle());
+    restoreState (surroundAgain.processor, stereoBlob);
+    ASSERT_TRUE (surroundAgain.settle());
+    EXPECT_EQ (surroundAgain.flags(), (std::vector<bool> { true, false, false, false, false, false }));
+    EXPECT_EQ (ids (surroundAgain.processor)[0], surroundIds[0]);
+}
+
+TEST (SessionState, ForeignEmptyAndBrokenBlobsChangeNothing)
+{
+    EditedSurroundSession session;
+    auto& processor = session.running.processor;
+    const auto before = saveState (processor);
+
+    juce::MemoryBlock bareParameters;
+    {
+        juce::MemoryOutputStream stream (bareParameters, false);
+        processor.getParameterState().copyState().writeToStream (stream);
+    }
+
+    juce::MemoryBlock garbage;
+    garbage.append ("not a value tree at all", 23);
+
+    const juce::MemoryBlock empty;
+
+    for (const juce::MemoryBlock* blob : std::initializer_list<const juce::MemoryBlock*> { &bareParameters, &garbage, &empty })
+    {
+        restoreState (processor, *blob);
+        EXPECT_EQ (saveState (processor), before);
+    }
+
+    processor.setStateInformation (nullptr, 0);
+    pumpMessages (20);
+    EXPECT_EQ (saveState (processor), before);
+}
+
+TEST (SessionState, TruncatedBlobIsReadAsFarAsItGoes)
+{
+    EditedSurroundSession session;
+
+    for (auto fraction : { 0.25, 0.5, 0.9 })
+    {
+        RunningProcessor target (Set::create5point1());
+        ASSERT_TRUE (target.settle());
+        juce::MemoryBlock truncated (session.blob.getData(), static_cast<size_t> (session.blob.getSize() * fraction));
+        restoreState (target.processor, truncated);
+        ASSERT_TRUE (target.settle()) << fraction;
+        EXPECT_EQ (target.flags().size(), 6u) << fraction;
+    }
+}
+
+TEST (SessionState, RestoreWaitsForTheMessageThreadAndSkipsADeadProcessor)
+{
+    EditedSurroundSession session;
+
+    RunningProcessor target (Set::create5point1());
+    ASSERT_TRUE (target.settle());
+    const auto before = saveState (target.processor);
+
+    target.processor.setStateInformation (session.blob.getData(), static_cast<int> (session.blob.getSize()));
+    EXPECT_EQ (saveState (target.processor), before);
+    pumpMessages (20);
+    EXPECT_NE (saveState (target.processor), before);
+
+    auto doomed = std::make_unique<brellis::AudioPluginAudioProcessor>();
+    doomed->setStateInformation (session.blob.getData(), static_cast<int> (session.blob.getSize()));
+    doomed.reset();
+    pumpMessages (20); // the posted restore finds the processor gone
+}
+
+TEST (SessionState, StateWithoutChannelListOrParametersRestoresWhatItHas)
+{
+    RunningProcessor target (Set::create5point1());
+    ASSERT_TRUE (target.settle());
+    target.setFlag (0, true);
+    ASSERT_TRUE (target.settle());
+
+    juce::ValueTree root (IDs::state);
+    juce::ValueTree pluginState (IDs::pluginState);
+    pluginState.setProperty (IDs::linkBands, true, nullptr);
+    root.appendChild (pluginState, nullptr);
+
+    juce::MemoryBlock blob;
+    {
+        juce::MemoryOutputStream stream (blob, false);
+        root.writeToStream (stream);
+    }
+
+    restoreState (target.processor, blob);
+    ASSERT_TRUE (target.settle());
+    EXPECT_TRUE (target.processor.getPluginState().linkBands());
+    EXPECT_EQ (target.flags(), std::vector<bool> (6, false));
+    EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 100.0f);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The two-band Linkwitz-Riley splitter: its response as heard, channel pairing, the
+// per-block cutoff and the band clip.
+
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace tolvane::test;
+
+constexpr int twoSeconds = 2 * static_cast<int> (testSampleRate);
+
+struct Bands
+{
+    double low, high;
+};
+
+/** Steady-state gains of both bands for a unit sine, split in blocks of 512. */
+Bands bandGains (float cutoff, double frequency)
+{
+    auto splitter = makeSplitter (juce::AudioChannelSet::stereo(), cutoff, 512);
+    const auto input = sine (frequency, twoSeconds);
+    juce::AudioBuffer<float> audio (2, twoSeconds);
+    audio.copyFrom (0, 0, input.data(), twoSeconds);
+    audio.clear (1, 0, twoSeconds);
+    processInBlocks (*splitter, audio, 512);
+    return { amplitudeAt (audio.getReadPointer (0), twoSeconds, frequency),
+             amplitudeAt (audio.getReadPointer (1), twoSeconds, frequency) };
+}
+
+TEST (BandSplitter, EachBandIsSixDecibelsDownAtTheCrossover)
+{
+    for (auto cutoff : { 100.0f, 1000.0f })
+    {
+        const auto gains = bandGains (cutoff, cutoff);
+        EXPECT_NEAR (decibels (gains.low), -6.02, 0.02) << cutoff;
+        EXPECT_NEAR (decibels (gains.high), -6.02, 0.02) << cutoff;
+    }
+}
+
+TEST (BandSplitter, BandsAddUpToAFlatMagnitudeAndSeparateTwoOctavesAway)
+{
+    // The sum is what the main processor outputs at intensity 0; it is checked there.
+    // Here the bands alone: each at least 40 dB down two octaves on its far side.
+    for (auto cutoff : { 100.0f, 250.0f })
+    {
+        const auto above = bandGains (cutoff, 4.0 * cutoff);
+        const auto below = bandGains (cutoff, cutoff / 4.0);
+        EXPECT_LE (decibels (above.low), -40.0) << cutoff;
+        EXPECT_NEAR (decibels (above.high), 0.0, 0.1) << cutoff;
+        EXPECT_LE (decibels (below.high), -40.0) << cutoff;
+        EXPECT_NEAR (decibels (below.low), 0.0, 0.1) << cutoff;
+    }
+}
+
+TEST (BandSplitter, NewCutoffTakesEffectAtTheNextBlockWithoutClearingTheState)
+{
+    constexpr int block = 480;
+    const auto input = sine (50.0, 4 * block);
+
+    auto run = [&] (float firstCutoff, float laterCutoff, int startBlock)
+    {
+        auto splitter = makeSplitter (juce::AudioChannelSet::stereo(), firstCutoff, block);
+        juce::AudioBuffer<float> audio (2, 4 * block);
+        audio.clear();
+        audio.copyFrom (0, 0, input.data(), 4 * block);
+        juce::MidiBuffer midi;
+
+        for (int b = startBlock; b < 4; ++b)
+        {
+            if (b == 2)
+                splitter->crossoverFrequency = laterCutoff;
+
+            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, b * block, block);
+            splitter->processBlock (view, midi);
+        }
+
+        return audio;
+    };
+
+    const auto changed = run (100.0f, 300.0f, 0);
+    const auto unchanged = run (100.0f, 100.0f, 0);
+    const auto fresh = run (300.0f, 300.0f, 2);
+
+    for (int i = 0; i < 2 * block; ++i)
+        ASSERT_EQ (changed.getSample (0, i), unchanged.getSample (0, i)) << i;
+
+    EXPECT_NE (changed.getSample (0, 2 * block + 1), unchanged.getSample (0, 2 * block + 1));
+
+    // The state carries over: a splitter that starts from rest at the same point gives
+    // a different start.
+    double largestDifference = 0.0;
+
+    for (int i = 2 * block; i < 2 * block + 100; ++i)
+        largestDifference = std::max (largestDifference, (double) std::abs (changed.getSample (0, i) - fresh.getSample (0, i)));
+
+    EXPECT_GT (largestDifference, 0.1);
+}
+
+TEST (BandSplitter, PairsChannelsByHalvesAndClipsEveryChannel)
+{
+    constexpr int length = 256;
+    juce::Random random (3);
+    juce::AudioBuffer<float> reference (2, length), three (3, length), mono (1, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto x = (random.nextFloat() * 2.0f - 1.0f) * 0.5f;
+        reference.setSample (0, i, x);
+        reference.setSample (1, i, 0.0f);
+        three.setSample (0, i, x);
+        three.setSample (1, i, 0.0f);
+        three.setSample (2, i, static_cast<float> (i - length / 2) * 0.05f);
+        mono.setSample (0, i, static_cast<float> (i - length / 2) * 0.05f);
+    }
+
+    const auto ramp = juce::AudioBuffer<float> (mono);
+    juce::MidiBuffer midi;
+    makeSplitter (juce::AudioChannelSet::stereo(), 300.0f, length)->processBlock (reference, midi);
+
+    auto threeChannels = makeSplitter (juce::AudioChannelSet::discreteChannels (3), 300.0f, length);
+    auto oneChannel = makeSplitter (juce::AudioChannelSet::mono(), 300.0f, length);
+    EXPECT_EQ (threeChannels->kernels.size(), 1u);
+    EXPECT_TRUE (oneChannel->kernels.empty());
+    threeChannels->processBlock (three, midi);
+    oneChannel->processBlock (mono, midi);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto clippedRamp = juce::jlimit (-2.0f, 2.0f, ramp.getSample (0, i));
+        ASSERT_EQ (three.getSample (0, i), reference.getSample (0, i)) << i;
+        ASSERT_EQ (three.getSample (1, i), reference.getSample (1, i)) << i;
+        ASSERT_EQ (three.getSample (2, i), clippedRamp) << i;
+        ASSERT_EQ (mono.getSample (0, i), clippedRamp) << i;
+    }
+}
+
+TEST (BandSplitter, EachBandLeavesClippedToPlusMinusTwo)
+{
+    constexpr int length = 4800;
+    auto splitter = makeSplitter (juce::AudioChannelSet::stereo(), 100.0f, length);
+    const auto low = sine (30.0, length, 8.0f);
+    const auto high = sine (3000.0, length, 8.0f);
+    juce::AudioBuffer<float> audio (2, length);
+    audio.clear();
+
+    for (int i = 0; i < length; ++i)
+        audio.setSample (0, i, low[static_cast<size_t> (i)] + high[static_cast<size_t> (i)]);
+
+    juce::MidiBuffer midi;
+    splitter->processBlock (audio, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (audio.getReadPointer (channel), length);
+        EXPECT_EQ (range.getStart(), -2.0f) << channel;
+        EXPECT_EQ (range.getEnd(), 2.0f) << channel;
+    }
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "dsp/GracefulUpdatableMainProcessor.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace brellis;
+using tolvane::test::pumpMessages;
+using tolvane::test::runMessageLoopUntil;
+
+/** Multiplies by a gain that tells which processor ran, and counts its blocks. */
+class TaggedMainProcessor : public IMainProcessor
+{
+public:
+    TaggedMainProcessor (float gainIn, ChannelInfoList listIn) : gain (gainIn), list (std::move (listIn)) {}
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        ++blocksProcessed;
+        buffer.applyGain (gain);
+    }
+
+    void prepareToPlay (double rate, int) override { preparedRate = rate; }
+
+    float gain;
+    ChannelInfoList list;
+    int blocksProcessed = 0;
+    double preparedRate = 0.0;
+};
+
+class RecordingFactory : public IMainProcessorFactory
+{
+public:
+    std::unique_ptr<IMainProcessor> create (juce::AudioProcessor*, const juce::AudioProcessor::BusesLayout& layout,
+                                            ChannelInfoList list) override
+    {
+        ++created;
+        ++totalCreated;
+        auto processor = std::make_unique<TaggedMainProcessor> (0.5f, list);
+        processor->setBusesLayout (layout);
+        lists.push_back (list);
+        last = processor.get();
+        return processor;
+    }
+
+    int created = 0;
+    static inline int totalCreated = 0;
+    std::vector<ChannelInfoList> lists;
+    TaggedMainProcessor* last = nullptr;
+};
+
+class StereoParent : public juce::AudioProcessor
+{
+public:
+    StereoParent()
+        : juce::AudioProcessor (BusesProperties()
+                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    {
+    }
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+const ChannelInfoList twoNonLfe { { false }, { false } };
+
+class GracefulRenewal : public testing::Test
+{
+protected:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    GracefulRenewal()
+    {
+        auto owned = std::make_unique<RecordingFactory>();
+        factory = owned.get();
+        renewal = std::make_unique<GracefulUpdatableMainProcessor> (parent, std::move (owned));
+        renewal->setBusesLayout (parent.getBusesLayout());
+        renewal->prepareToPlay (sampleRate, blockSize);
+    }
+
+    /** Runs a block of ones; returns it. */
+    juce::AudioBuffer<float> runBlock (int numSamples = blockSize)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, numSamples);
+
+        juce::MidiBuffer midi;
+        renewal->processBlock (buffer, midi);
+        return buffer;
+    }
+
+    void completeRenewal()
+    {
+        while (! renewal->isSilent())
+            runBlock();
+
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! renewal->isSilent(); }));
+    }
+
+    static float gainAfterBlocks (float startDb, float endDb, int blocks)
+    {
+        const auto level = startDb + (endDb - startDb) * static_cast<float> (blocks * blockSize) / 2400.0f;
+        return GracefulUpdatableMainProcessor::gainForLevel (level);
+    }
+
+    StereoParent parent;
+    RecordingFactory* factory = nullptr;
+    std::unique_ptr<GracefulUpdatableMainProcessor> renewal;
+};
+
+TEST_F (GracefulRenewal, PassesInputUnchangedBeforeTheFirstRenewal)
+{
+    EXPECT_EQ (renewal->getFadingDuration(), 2400);
+    EXPECT_EQ (renewal->getMainProcessor(), nullptr);
+
+    const auto block = runBlock();
+    EXPECT_EQ (block.getSample (0, 0), 1.0f);
+    EXPECT_EQ (block.getSample (1, blockSize - 1), 1.0f);
+    EXPECT_FALSE (renewal->isSettled());
+}
+
+TEST_F (GracefulRenewal, FadesOutInFiveBlocksStaysSilentThenFadesInOverFive)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+
+    for (int block = 0; block < 5; ++block)
+    {
+        EXPECT_FALSE (renewal->isSilent()) << block;
+        const auto out = runBlock();
+        EXPECT_NEAR (out.getSample (0, 0), gainAfterBlocks (0.0f, -48.0f, block), 1.0e-6f) << block;
+        EXPECT_LT (out.getSample (0, blockSize - 1), out.getSample (0, 0)) << block;
+    }
+
+    // The fifth block ended at -48 dB, which is gain 0.
+    EXPECT_TRUE (renewal->isSilent());
+
+    for (int block = 0; block < 3; ++block)
+    {
+        const auto out = runBlock();
+        EXPECT_EQ (out.getMagnitude (0, blockSize), 0.0f);
+    }
+
+    EXPECT_EQ (factory->created, 0) << "nothing is built on the audio thread";
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return factory->created == 1; }));
+    EXPECT_FALSE (renewal->isSilent());
+    ASSERT_NE (factory->last, nullptr);
+    EXPECT_EQ (factory->last->preparedRate, sampleRate);
+    EXPECT_EQ (factory->last->list, twoNonLfe);
+
+    // Up again over five blocks, through the new processor (gain 0.5).
+    for (int block = 0; block < 5; ++block)
+    {
+        const auto out = runBlock();
+        EXPECT_NEAR (out.getSample (0, 0), 0.5f * gainAfterBlocks (-48.0f, 0.0f, block), 1.0e-6f) << block;
+        EXPECT_EQ (renewal->isSettled(), block == 4) << block; // the fifth block reaches 0 dB
+    }
+
+    const auto out = runBlock();
+    EXPECT_EQ (out.getSample (0, 0), 0.5f);
+    EXPECT_EQ (out.getSample (1, blockSize - 1), 0.5f);
+    EXPECT_TRUE (renewal->isSettled());
+    EXPECT_EQ (factory->last->blocksProcessed, 6);
+}
+
+TEST_F (GracefulRenewal, TwoQuickRequestsGiveOneRenewalWithTheLaterList)
+{
+    const ChannelInfoList later { { true }, { false } };
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    runBlock();
+    renewal->requestToRenewMainProcessor (later);
+
+    completeRenewal();
+    pumpMessages (30);
+
+    EXPECT_EQ (factory->created, 1);
+    EXPECT_EQ (factory->lists.back(), later);
+}
+
+TEST_F (GracefulRenewal, ListIsFittedToTheParentsChannelCount)
+{
+    renewal->requestToRenewMainProcessor ({ { true }, { false }, { true } });
+    completeRenewal();
+    EXPECT_EQ (factory->lists.back(), (ChannelInfoList { { true }, { false } }));
+
+    renewal->requestToRenewMainProcessor ({});
+    completeRenewal();
+    EXPECT_EQ (factory->lists.back(), twoNonLfe);
+}
+
+TEST_F (GracefulRenewal, RequestDuringFadeInFadesOutFromTheCurrentLevelOverTheFullLength)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    completeRenewal();
+
+    runBlock();
+    runBlock(); // now at -48 + 2 * 10.24 dB
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+
+    const auto startDb = -48.0f + 2.0f * 10.24f;
+
+    for (int block = 0; block < 5; ++block)
+    {
+        EXPECT_FALSE (renewal->isSilent()) << block;
+        const auto out = runBlock();
+        EXPECT_NEAR (out.getSample (0, 0), 0.5f * gainAfterBlocks (startDb, -48.0f, block), 1.0e-6f) << block;
+    }
+
+    EXPECT_TRUE (renewal->isSilent());
+}
+
+TEST_F (GracefulRenewal, BlockLongerThanTheRemainingCountdownEndsExactlyAtTheTarget)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    runBlock (2000);
+    EXPECT_FALSE (renewal->isSilent());
+    const auto out = runBlock (4000); // 400 samples remain of the fade
+    EXPECT_TRUE (renewal->isSilent());
+    EXPECT_EQ (runBlock().getMagnitude (0, blockSize), 0.0f);
+    EXPECT_GT (out.getSample (0, 0), 0.0f);
+}
+
+TEST_F (GracefulRenewal, PrepareDuringAFadeOutJumpsToSilence)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    runBlock();
+    renewal->prepareToPlay (sampleRate, blockSize);
+
+    EXPECT_EQ (runBlock().getMagnitude (0, blockSize), 0.0f);
+    EXPECT_TRUE (renewal->isSilent());
+}
+
+TEST_F (GracefulRenewal, LayoutChangeWithoutRenewalPassesBlocksUnprocessed)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    completeRenewal();
+
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (renewal->setBusesLayout (mono));
+    renewal->prepareToPlay (sampleRate, blockSize);
+
+    for (int i = 0; i < 6; ++i)
+        runBlock();
+
+    EXPECT_EQ (runBlock().getSample (0, 0), 1.0f) << "no longer processed by the stale processor";
+    EXPECT_FALSE (renewal->isSettled());
+}
+
+TEST_F (GracefulRenewal, DestroyingWhileSilentCancelsThePendingRebuild)
+{
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+
+    while (! renewal->isSilent())
+        runBlock();
+
+    const auto createdBefore = RecordingFactory::totalCreated;
+    renewal.reset();
+    pumpMessages (50);
+    EXPECT_EQ (RecordingFactory::totalCreated, createdBefore);
+}
+
+} // namespace

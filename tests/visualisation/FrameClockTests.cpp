@@ -1,0 +1,71 @@
+#include "visualisation/DisplayRefreshTimer.h"
+#include "visualisation/TapReaderAutoUpdater.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+
+using brellis::DisplayRefreshTimer;
+using brellis::TapReaderAutoUpdater;
+
+TEST (DisplayRefreshTimer, CallsBackOffTheMessageThreadUntilDestroyed)
+{
+    std::atomic<int> calls { 0 };
+    std::atomic<bool> onMessageThread { false };
+
+    auto timer = std::make_unique<DisplayRefreshTimer> ([&]
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            onMessageThread = true;
+        ++calls;
+    });
+
+    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return calls >= 3; }));
+    timer.reset();
+    const auto callsAtStop = calls.load();
+    juce::Thread::sleep (60);
+
+    EXPECT_FALSE (onMessageThread);
+    EXPECT_EQ (calls.load(), callsAtStop);
+}
+
+struct FakeReader
+{
+    void update (int minimum)
+    {
+        EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+        log.push_back ({ name, minimum });
+    }
+
+    char name;
+    std::vector<std::pair<char, int>>& log;
+};
+
+TEST (TapReaderAutoUpdater, UpdatesTheReadersInOrderOnTheMessageThreadUntilDestroyed)
+{
+    std::vector<std::pair<char, int>> log;
+    FakeReader input { 'i', log }, output { 'o', log };
+
+    auto updater = std::make_unique<TapReaderAutoUpdater<FakeReader>> (std::vector<FakeReader*> { &input, &output });
+    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return log.size() >= 6; }));
+
+    for (std::size_t i = 0; i < log.size(); ++i)
+    {
+        EXPECT_EQ (log[i].first, i % 2 == 0 ? 'i' : 'o');
+        EXPECT_EQ (log[i].second, 1024);
+    }
+
+    // Let a refresh be posted, destroy the updater before it runs: it must find it gone.
+    juce::Thread::sleep (40);
+    updater.reset();
+    const auto updatesAtStop = log.size();
+    tolvane::test::pumpMessages (60);
+    EXPECT_EQ (log.size(), updatesAtStop);
+}
+
+} // namespace
