@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# One command for a fresh machine: install packages, build, install the plug-ins,
-# then load the installed plug-ins in the test host and show what a host sees.
+# One command for a fresh machine: install packages, build, install the plug-ins and
+# the tolvane command, then show what the effect does: generate a stereo demo file with
+# a wide low end and a wide top, render it, and print the summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +9,13 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 bash scripts/install-plugins.sh
 
-host="${TOLVANE_BUILD_DIR:-build}/tools/host/tolvane-host_artefacts/${TOLVANE_BUILD_TYPE:-Release}/tolvane-host"
-for plugin in "$HOME/.vst3/Tolvane.vst3" "$HOME/.lv2/Tolvane.lv2"; do
-    echo "== $plugin"
-    "$host" "$plugin" --info --params
-done
+build_dir="${TOLVANE_BUILD_DIR:-build}"
+tool="$build_dir/tools/render/tolvane"
+mkdir -p "$HOME/.local/bin"
+install -m 755 "$tool" "$HOME/.local/bin/tolvane"
+echo "main: installed tolvane into $HOME/.local/bin"
+
+demo_dir="$build_dir/demo"
+mkdir -p "$demo_dir"
+"$tool" demo "$demo_dir/tolvane-demo.wav" --overwrite
+"$tool" render "$demo_dir/tolvane-demo.wav" -o "$demo_dir/tolvane-demo-mono.wav" --overwrite

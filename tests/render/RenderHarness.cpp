@@ -1,0 +1,204 @@
+#include "RenderHarness.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tolvane::render::test
+{
+
+RunningTool::RunningTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal)
+    : outFile (juce::File::createTempFile ("tolvane-out")), errFile (juce::File::createTempFile ("tolvane-err"))
+{
+    std::vector<std::string> strings { TOLVANE_RENDER_PATH };
+
+    for (const auto& argument : arguments)
+        strings.push_back (argument.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& s : strings)
+        argv.push_back (s.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outFile.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int terminalSlave = -1;
+
+    if (stderrOnTerminal && ::openpty (&terminal, &terminalSlave, nullptr, nullptr, nullptr) == 0)
+        posix_spawn_file_actions_adddup2 (&actions, terminalSlave, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errFile.getFullPathName().toRawUTF8(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    // The child runs in the scratch folder so that relative names resolve there.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    folder.setAsCurrentWorkingDirectory();
+    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    previous.setAsCurrentWorkingDirectory();
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (terminalSlave >= 0)
+        ::close (terminalSlave);
+}
+
+RunningTool::~RunningTool()
+{
+    if (child > 0)
+        finish();
+
+    outFile.deleteFile();
+    errFile.deleteFile();
+
+    if (terminal >= 0)
+        ::close (terminal);
+}
+
+RunResult RunningTool::finish()
+{
+    RunResult result;
+
+    if (child <= 0)
+        return result;
+
+    juce::MemoryOutputStream terminalText;
+
+    if (terminal >= 0)
+    {
+        // Read until the child's side closes (EIO), so that its output never blocks it.
+        char buffer[4096];
+
+        for (;;)
+        {
+            const auto count = ::read (terminal, buffer, sizeof (buffer));
+
+            if (count > 0)
+                terminalText.write (buffer, static_cast<size_t> (count));
+            else if (count < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    child = -1;
+
+    result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+    result.out = outFile.loadFileAsString();
+    result.err = terminal >= 0 ? terminalText.toString() : errFile.loadFileAsString();
+    return result;
+}
+
+RunResult runTool (const juce::StringArray& arguments, const juce::File& folder, bool stderrOnTerminal)
+{
+    RunningTool tool (arguments, folder, stderrOnTerminal);
+    return tool.finish();
+}
+
+ScratchFolder::ScratchFolder() : folder (juce::File::createTempFile ("tolvane-render-test"))
+{
+    folder.createDirectory();
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    folder.deleteRecursively();
+}
+
+juce::StringArray ScratchFolder::fileNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
+                                                            juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+        names.add (entry.getFile().getFileName());
+
+    // Hidden files too: the tool's temporary files start with a dot.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*", juce::File::findFilesAndDirectories))
+        names.addIfNotAlreadyThere (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names;
+}
+
+namespace
+{
+std::unique_ptr<juce::AudioFormat> formatFor (const juce::File& file)
+{
+    const auto extension = file.getFileExtension().toLowerCase();
+
+    if (extension == ".wav")
+        return std::make_unique<juce::WavAudioFormat>();
+    if (extension == ".aif" || extension == ".aiff")
+        return std::make_unique<juce::AiffAudioFormat>();
+    if (extension == ".flac")
+        return std::make_unique<juce::FlacAudioFormat>();
+
+    return nullptr;
+}
+} // namespace
+
+void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)
+{
+    file.deleteFile();
+    auto format = formatFor (file);
+    jassert (format != nullptr);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
+        new juce::FileOutputStream (file), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample, {}, 0));
+    jassert (writer != nullptr);
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+AudioFileInfo readAudio (const juce::File& file)
+{
+    AudioFileInfo info;
+    auto format = formatFor (file);
+
+    if (format == nullptr || ! file.existsAsFile())
+        return info;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (new juce::FileInputStream (file), true));
+
+    if (reader == nullptr)
+        return info;
+
+    info.audio.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&info.audio, 0, info.audio.getNumSamples(), 0, true, true);
+    info.sampleRate = reader->sampleRate;
+    info.bitsPerSample = static_cast<int> (reader->bitsPerSample);
+    info.isFloat = reader->usesFloatingPointData;
+    info.formatName = format->getFormatName();
+    return info;
+}
+
+juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,
+                                std::vector<double> phases, float amplitude)
+{
+    juce::AudioBuffer<float> audio (numChannels, numSamples);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto f = hz[static_cast<size_t> (c) % hz.size()];
+        const auto phase = phases[static_cast<size_t> (c) % phases.size()];
+
+        for (int i = 0; i < numSamples; ++i)
+            audio.setSample (c, i, amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * f * i / sampleRate + phase)));
+    }
+
+    return audio;
+}
+
+} // namespace tolvane::render::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Options.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+#include <vector>
+
+namespace tolvane::render
+{
+
+/** One input file checked and paired with its output, before anything is written. */
+struct RenderJob
+{
+    juce::File input, output;
+    juce::AudioChannelSet layout;
+    std::optional<std::vector<bool>> lfeFlags;
+    int numChannels = 0;
+    double sampleRate = 0.0;
+    juce::int64 length = 0;
+    int outputBits = 0;
+};
+
+/** Checks every input and output of the command before any file is rendered; throws
+    ToolError (or UsageError) with a one-line reason for the first problem. */
+std::vector<RenderJob> planRender (const RenderOptions& options);
+
+struct RenderResult
+{
+    double seconds = 0.0;         // duration of the audio
+    double realTimeFactor = 0.0;  // audio duration / wall time of the render loop
+    std::optional<double> sideReductionDb; // stereo only
+};
+
+/** Renders one file through the processor into a temporary file and moves it into
+    place. Throws ToolError or Interrupted; either way no partial output remains. */
+RenderResult renderFile (const RenderJob& job, const RenderOptions& options, bool showProgress);
+
+/** The summary line printed after each file. */
+juce::String formatSummary (const RenderJob& job, const RenderOptions& options, const RenderResult& result);
+
+/** `tolvane render`: plans, renders each file and prints its summary line on standard
+    output. Returns the exit code. */
+int runRender (const RenderOptions& options);
+
+/** `tolvane info`: product, version and each parameter with range, default and unit. */
+juce::String infoText();
+
+/** `tolvane demo`: writes a stereo test file with a wide low end and a wide top. */
+void writeDemo (const DemoOptions& options);
+
+/** The demo signal, for the file and for the benchmark. */
+juce::AudioBuffer<float> makeDemoSignal (double sampleRate, int numSamples);
+
+} // namespace tolvane::render

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvane::render
+{
+
+/** What the processor is set up with before a file runs through it. */
+struct EngineSettings
+{
+    juce::AudioChannelSet layout;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    std::optional<float> frequency; // plain values; none keeps the parameter's default
+    std::optional<float> intensity;
+    bool solo = false;
+    std::optional<std::vector<bool>> lfeFlags; // one per channel; none keeps the layout's defaults
+};
+
+/** The real plug-in processor, driven offline: it is given the layout and parameters,
+    prepared, and then fed silence while the message loop runs until its start-up
+    renewal has finished, so that the file is processed from its first sample by the
+    settled signal path. */
+class RenderEngine
+{
+public:
+    RenderEngine();
+    ~RenderEngine();
+
+    /** Applies the layout, the LFE flags and the parameters, then prepares the
+        processor. Throws ToolError if the processor refuses any of them. */
+    void configure (const EngineSettings& settings);
+
+    /** Feeds blocks of silence and runs the message loop until the signal path has
+        reported itself settled for a further 0.2 s of silence (so that parameter
+        smoothing has reached the values given). `checkInterrupt` is called between
+        blocks. Throws ToolError if it never settles. */
+    void settle (const std::function<void()>& checkInterrupt = {});
+
+    /** Processes one block in place; the block holds at most the prepared block size. */
+    void process (juce::AudioBuffer<float>& block);
+
+    bool isSettled() const { return processor->isSignalPathSettled(); }
+
+    brellis::AudioPluginAudioProcessor& getProcessor() noexcept { return *processor; }
+
+    /** Sets a parameter from its plain value, refusing values outside its range. */
+    static void setParameter (brellis::AudioPluginAudioProcessor&, const juce::String& id, float plainValue);
+
+    /** Creates the processor without its one-line greeting on standard error, which
+        would otherwise land in the middle of the tool's own output. */
+    static std::unique_ptr<brellis::AudioPluginAudioProcessor> createProcessor();
+
+private:
+    std::unique_ptr<brellis::AudioPluginAudioProcessor> processor;
+    juce::AudioBuffer<float> silence;
+    juce::MidiBuffer midi;
+    double sampleRate = 0.0;
+};
+
+/** Replaces the LFE flags of the processor's channel list (one per channel of the
+    layout in force); throws ToolError when the list does not describe that layout. */
+void applyLfeFlags (brellis::AudioPluginAudioProcessor&, const std::vector<bool>& flags);
+
+} // namespace tolvane::render
