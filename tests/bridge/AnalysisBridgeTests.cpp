@@ -190,3 +190,31 @@ TEST (AnalysisBridge, PluginProcessorWrapperFollowsTheProcessorLayout)
     feed (6, 1);
     EXPECT_EQ (frames, 2);
 }
+
+TEST (AnalysisBridge, ClosingTheEditorReleasesTheOutputTapBeforeTheViewGoes)
+{
+    AudioPluginAudioProcessor processor;
+    auto processorHandle = std::make_shared<AudioPluginAudioProcessorWrapper> (&processor);
+    auto wrapper = std::make_shared<PluginProcessorWrapper> (processorHandle);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto* editorHost = dynamic_cast<AudioPluginAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (editorHost, nullptr);
+
+    bool viewStillHosted = false;
+    auto editorDestructionListener = Factory::shared().makeDestructionListener();
+    editorDestructionListener->setCallback ([weakWrapper = std::weak_ptr<PluginProcessorWrapper> (wrapper), editorHost, &viewStillHosted]
+    {
+        viewStillHosted = editorHost->getRootViewHost().getParentComponent() == editorHost;
+
+        if (auto strong = weakWrapper.lock())
+            strong->outputTapReader().releaseTap();
+    });
+    AudioPluginAudioProcessorEditorWrapper (editorHost).addDestructionListener (*editorDestructionListener);
+
+    editor.reset();
+
+    EXPECT_TRUE (viewStillHosted);
+    EXPECT_FALSE (wrapper->outputTapReader().isActive());
+    EXPECT_TRUE (wrapper->inputTapReader().isActive());
+}
