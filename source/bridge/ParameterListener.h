@@ -70,6 +70,9 @@ private:
     Callbacks are set and replaced on the message thread and are called there; a callback
     set or replaced after registration takes effect for every event not yet delivered. An
     event raised while its callback is not set is ignored.
+
+    Remove the listener from every parameter it is registered with before the handle is
+    destroyed; once removal returns, no thread is inside the listener any more.
 */
 class ParameterListenerHandle
 {
