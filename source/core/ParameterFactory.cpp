@@ -20,7 +20,7 @@ std::unique_ptr<juce::AudioParameterChoice> ParameterFactory::makeMethodParamete
     for (int i = 1; i < numMethodChoices; ++i)
         choices.add ("N/A");
 
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { methodID, 0 },
+    return std::make_unique<DestructionBroadcastingParameter<juce::AudioParameterChoice>> (juce::ParameterID { methodID, 0 },
                                                          methodID,
                                                          choices,
                                                          0);
@@ -28,7 +28,7 @@ std::unique_ptr<juce::AudioParameterChoice> ParameterFactory::makeMethodParamete
 
 std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeIntensityParameter()
 {
-    return std::make_unique<juce::AudioParameterFloat> (
+    return std::make_unique<DestructionBroadcastingParameter<juce::AudioParameterFloat>> (
         juce::ParameterID { intensityID, 0 },
         intensityID,
         juce::NormalisableRange<float> (minIntensity, maxIntensity, 0.0f, 1.0f),
@@ -41,7 +41,7 @@ std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeIntensityParame
 
 std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeFrequencyParameter()
 {
-    return std::make_unique<juce::AudioParameterFloat> (
+    return std::make_unique<DestructionBroadcastingParameter<juce::AudioParameterFloat>> (
         juce::ParameterID { frequencyID, 0 },
         frequencyID,
         juce::NormalisableRange<float> (minFrequency, maxFrequency, 0.0f, frequencySkew, false),
@@ -54,7 +54,7 @@ std::unique_ptr<juce::AudioParameterFloat> ParameterFactory::makeFrequencyParame
 
 std::unique_ptr<juce::AudioParameterBool> ParameterFactory::makeLowBandSoloParameter()
 {
-    return std::make_unique<juce::AudioParameterBool> (
+    return std::make_unique<DestructionBroadcastingParameter<juce::AudioParameterBool>> (
         juce::ParameterID { lowBandSoloID, 0 },
         lowBandSoloID,
         false,

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "common/DestructionBroadcaster.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace brellis
 {
+
+/** A framework parameter that announces its destruction, so that the editor's handles on
+    it know when it is gone. */
+template <typename Parameter>
+class DestructionBroadcastingParameter : public Parameter, public DestructionBroadcaster
+{
+public:
+    using Parameter::Parameter;
+    ~DestructionBroadcastingParameter() override { notifyDestructionListeners(); }
+};
 
 /** Builds the plug-in's four host parameters. */
 class ParameterFactory

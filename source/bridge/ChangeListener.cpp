@@ -1,0 +1,29 @@
+#include "bridge/ChangeListener.h"
+
+namespace brellis
+{
+
+void JuceChangeBroadcasterWrapper::addChangeListener (juce::ChangeListener* listener)
+{
+    if (broadcaster != nullptr)
+        broadcaster->addChangeListener (listener);
+}
+
+void JuceChangeBroadcasterWrapper::removeChangeListener (juce::ChangeListener* listener)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (broadcaster != nullptr && mm != nullptr && mm->isThisTheMessageThread())
+        broadcaster->removeChangeListener (listener);
+}
+
+void BridgingChangeListener::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto callback = owner.getChangeListenerCallback())
+    {
+        JuceChangeBroadcasterWrapper wrapper (source);
+        callback (wrapper);
+    }
+}
+
+} // namespace brellis
