@@ -2,7 +2,7 @@
 #include "bridge/AudioTapProxy.h"
 #include "bridge/PluginProcessorWrapper.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
-#include "core/RunningProcessor.h"
+#include "support/RunningProcessor.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
