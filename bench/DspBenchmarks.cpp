@@ -4,6 +4,7 @@
 // the benchmarks run, the floor is checked against the processor sample by sample.
 
 #include "core/ParameterFactory.h"
+#include "core/PluginProcessor.h"
 #include "dsp/MainProcessor.h"
 #include "dsp/MainProcessorFactory.h"
 
@@ -275,6 +276,48 @@ void floorBenchmark (benchmark::State& state, const Description& d)
                                                           | benchmark::Counter::kInvert);
 }
 
+/** The whole plug-in: input tap, renewal fade, main processor, output clip, output tap. */
+void pluginBenchmark (benchmark::State& state, const Description& d)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    brellis::AudioPluginAudioProcessor plugin;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (d.set);
+    layout.outputBuses.add (d.set);
+    plugin.setBusesLayout (layout);
+    plugin.prepareToPlay (48000.0, blockSize);
+
+    // Let the start-up renewal install the signal path before timing.
+    juce::AudioBuffer<float> audio (d.set.size(), blockSize);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 100000 && ! plugin.isSignalPathSettled(); ++i)
+    {
+        audio.clear();
+        plugin.processBlock (audio, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    if (! plugin.isSignalPathSettled())
+    {
+        state.SkipWithError ("the signal path did not settle");
+        return;
+    }
+
+    fillNoise (audio, 1);
+
+    for (auto _ : state)
+    {
+        plugin.processBlock (audio, midi);
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
 /** Prints the usual table, then the processor's cost over the floor's for each case
     (CPU time, which other load on the machine disturbs less than wall time). */
 class RatioReporter : public benchmark::ConsoleReporter
@@ -311,6 +354,13 @@ public:
                 if (processor != times.end() && floor != times.end())
                     GetOutputStream() << "ratio processor/floor " << suffix << ": "
                                       << processor->second / floor->second << "\n";
+
+                // What the plug-in adds around the signal path: taps, fade and clip.
+                const auto plugin = times.find ("Plugin/" + suffix);
+
+                if (plugin != times.end() && processor != times.end())
+                    GetOutputStream() << "ratio plugin/processor " << suffix << ": "
+                                      << plugin->second / processor->second << "\n";
             }
     }
 
@@ -336,6 +386,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("MainProcessor/" + std::string (d.name)).c_str(), processorBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);
         benchmark::RegisterBenchmark (("Floor/" + std::string (d.name)).c_str(), floorBenchmark, d)
+            ->Arg (64)->Arg (512)->Arg (4096);
+        benchmark::RegisterBenchmark (("Plugin/" + std::string (d.name)).c_str(), pluginBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);
     }
 
