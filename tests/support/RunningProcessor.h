@@ -34,7 +34,9 @@ public:
     explicit RunningProcessor (std::optional<juce::AudioChannelSet> set = std::nullopt)
     {
         if (set)
+        {
             EXPECT_TRUE (processor.setBusesLayout (busesLayout (*set)));
+        }
 
         processor.prepareToPlay (sampleRate, blockSize);
     }
