@@ -12,7 +12,7 @@
 //   --layout IN[:OUT]          apply a layout; refused layouts are an error
 //   --block N                  block size for later renders (default 512)
 //   --warmup MS                real-time paced silence a render feeds before the file
-//                              (default 400 ms), as a host that has been running would
+//                              (default 1000 ms), as a host that has been running would
 //   --paced                    feed the file's blocks in real time too
 //   --render IN.wav OUT.wav    process a WAV file in blocks on an audio thread while
 //                              the message loop runs; writes 32-bit float WAV
@@ -337,7 +337,7 @@ public:
             fail ("cannot read " + file.getFullPathName());
 
         instance->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-        pumpMessages (100);
+        pumpMessages (300); // the plug-in restores part of its state on its message thread
         processSilence();
     }
 
@@ -389,7 +389,7 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
     bool realTimePacing = false;
-    int warmupMs = 400;
+    int warmupMs = 1000;
 };
 
 int run (const juce::StringArray& args)
