@@ -43,11 +43,9 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor()
 
 AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 {
+    // Deferred tasks holding a weak reference find the processor gone from here on; the
+    // members then go in reverse order of declaration.
     masterReference.clear();
-    stateSnapshot.reset();
-    stateReplacingService.reset();
-    busService.reset();
-    mainProcessor.reset();
 }
 
 const juce::String AudioPluginAudioProcessor::getName() const { return productName; }

@@ -9,12 +9,9 @@ GracefulUpdatableMainProcessor::GracefulUpdatableMainProcessor (juce::AudioProce
 {
 }
 
-GracefulUpdatableMainProcessor::~GracefulUpdatableMainProcessor()
-{
-    pendingChannelInfoList.clear();
-    factory.reset();
-    mainProcessor.reset();
-}
+// Members go in reverse order: the pending list, the factory, the main processor; the
+// base then stops the silence watcher and cancels a pending rebuild.
+GracefulUpdatableMainProcessor::~GracefulUpdatableMainProcessor() = default;
 
 void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoList list)
 {

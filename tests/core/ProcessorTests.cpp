@@ -142,12 +142,9 @@ TEST (Processor, AcceptsOnlyEqualNonEmptyInputAndOutputSets)
 {
     AudioPluginAudioProcessor processor;
 
-    auto layout = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    const auto layout = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
     {
-        juce::AudioProcessor::BusesLayout l;
-        l.inputBuses.add (in);
-        l.outputBuses.add (out);
-        return l;
+        return tolvane::test::busesLayout (in, out);
     };
 
     using Set = juce::AudioChannelSet;

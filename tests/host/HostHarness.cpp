@@ -1,5 +1,7 @@
 #include "HostHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tolvane::test
@@ -75,6 +77,30 @@ std::vector<ParameterLine> parseParameters (const juce::String& output)
     }
 
     return lines;
+}
+
+juce::AudioBuffer<float> renderThroughPlugin (const juce::String& pluginPath, const juce::AudioBuffer<float>& audio,
+                                              double sampleRate, const juce::StringArray& settings,
+                                              std::vector<ParameterLine>* parametersAfter)
+{
+    TemporaryFolder folder;
+    const auto input = folder.file ("in.wav");
+    const auto output = folder.file ("out.wav");
+    writeFloatWav (input, audio, sampleRate);
+
+    juce::StringArray arguments { pluginPath };
+    arguments.addArray (settings);
+    arguments.addArray ({ "--block", "500", "--render", input.getFullPathName(), output.getFullPathName(), "--params" });
+    const auto result = runHost (arguments);
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+
+    if (parametersAfter != nullptr)
+        *parametersAfter = parseParameters (result.output);
+
+    auto rendered = readWav (output);
+    EXPECT_EQ (rendered.getNumChannels(), audio.getNumChannels());
+    EXPECT_EQ (rendered.getNumSamples(), audio.getNumSamples());
+    return rendered;
 }
 
 juce::ValueTree pluginStateInsideHostState (const juce::File& hostState)

@@ -51,6 +51,13 @@ struct ParameterLine
 
 std::vector<ParameterLine> parseParameters (const juce::String& output);
 
+/** Renders the audio through the plug-in in tolvane-host after the settings (actions
+    run before the render, e.g. a layout or a state to load); then lists the parameters
+    into parametersAfter so that the values that arrived can be checked. */
+juce::AudioBuffer<float> renderThroughPlugin (const juce::String& pluginPath, const juce::AudioBuffer<float>& audio,
+                                              double sampleRate, const juce::StringArray& settings,
+                                              std::vector<ParameterLine>* parametersAfter = nullptr);
+
 /** The plug-in's own state tree inside a state file that tolvane-host saved: a VST3
     host wraps the plug-in's blob in its component state, an LV2 host stores it as a
     base64 string property. An invalid tree when there is none. */

@@ -115,32 +115,6 @@ double amplitudeAt (const std::vector<float>& samples, double frequency)
     return 2.0 * std::sqrt (s * s + c * c) / length;
 }
 
-/** Renders the audio through the plug-in after the settings; then lists the parameters
-    into parametersAfter so that the values that arrived can be checked. */
-juce::AudioBuffer<float> renderThroughPlugin (const juce::String& path, const juce::AudioBuffer<float>& audio,
-                                              const juce::StringArray& settings,
-                                              std::vector<ParameterLine>* parametersAfter = nullptr)
-{
-    TemporaryFolder folder;
-    const auto input = folder.file ("in.wav");
-    const auto output = folder.file ("out.wav");
-    writeFloatWav (input, audio, sampleRate);
-
-    juce::StringArray arguments { path };
-    arguments.addArray (settings);
-    arguments.addArray ({ "--block", "500", "--render", input.getFullPathName(), output.getFullPathName(), "--params" });
-    const auto result = runHost (arguments);
-    EXPECT_EQ (result.exitCode, 0) << result.output;
-
-    if (parametersAfter != nullptr)
-        *parametersAfter = parseParameters (result.output);
-
-    auto rendered = readWav (output);
-    EXPECT_EQ (rendered.getNumChannels(), audio.getNumChannels());
-    EXPECT_EQ (rendered.getNumSamples(), audio.getNumSamples());
-    return rendered;
-}
-
 TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
 {
     // Crossover at its default of 100 Hz, intensity 100: the 20 Hz side goes, the 20 Hz
@@ -155,7 +129,7 @@ TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
     }
 
     std::vector<ParameterLine> parameters;
-    const auto rendered = renderThroughPlugin (GetParam().path, audio,
+    const auto rendered = renderThroughPlugin (GetParam().path, audio, sampleRate,
                                                { "--set-normalised", "Intensity=1", "--set", "Frequency=100" }, &parameters);
     ASSERT_EQ (rendered.getNumSamples(), numSamples);
 
@@ -194,7 +168,7 @@ TEST_P (PluginBinary, ClipsTheOutputAtExactlyPlusMinusTwo)
         audio.setSample (1, i, -5.0f * sineAt (6000.0, i) + 1.5f * sineAt (20.0, i));
     }
 
-    const auto rendered = renderThroughPlugin (GetParam().path, audio, { "--set-normalised", "Intensity=0" });
+    const auto rendered = renderThroughPlugin (GetParam().path, audio, sampleRate, { "--set-normalised", "Intensity=0" });
     ASSERT_EQ (rendered.getNumSamples(), numSamples);
 
     for (int channel = 0; channel < 2; ++channel)

@@ -52,17 +52,9 @@ juce::AudioBuffer<float> surroundSignal (int numSamples)
 
 juce::AudioBuffer<float> renderSurround (const juce::StringArray& settings, const juce::AudioBuffer<float>& audio)
 {
-    TemporaryFolder folder;
-    const auto input = folder.file ("in.wav");
-    const auto output = folder.file ("out.wav");
-    writeFloatWav (input, audio, sampleRate);
-
-    juce::StringArray arguments { TOLVANE_VST3_PATH, "--layout", "5.1" };
+    juce::StringArray arguments { "--layout", "5.1" };
     arguments.addArray (settings);
-    arguments.addArray ({ "--render", input.getFullPathName(), output.getFullPathName() });
-    const auto result = runHost (arguments);
-    EXPECT_EQ (result.exitCode, 0) << result.output;
-    return readWav (output);
+    return renderThroughPlugin (TOLVANE_VST3_PATH, audio, sampleRate, arguments);
 }
 
 /** The last second, after the start-up renewal's fades. */
