@@ -9,6 +9,7 @@
 #include <mutex>
 #include <semaphore.h>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -62,7 +63,15 @@ extern "C" void recordSignal (int signalNumber)
 void installInterruptHandlers()
 {
     sem_init (&signalArrived, 0, 0);
-    std::thread (watchdog).detach();
+
+    try
+    {
+        std::thread (watchdog).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // Without the watchdog, signals are still heard wherever the run looks for them.
+    }
 
     struct sigaction action {};
     action.sa_handler = recordSignal;
