@@ -6,6 +6,7 @@
 #include "core/ParameterFactory.h"
 #include "core/PluginProcessor.h"
 #include "dsp/MainProcessor.h"
+#include "dsp/NonFiniteGuard.h"
 #include "dsp/MainProcessorFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -276,6 +277,33 @@ void floorBenchmark (benchmark::State& state, const Description& d)
                                                           | benchmark::Counter::kInvert);
 }
 
+/** The scans for non-finite samples a block costs the plug-in: each channel's input and
+    output, and both bands of each non-LFE channel in the splitter. Clean data, so no
+    repair runs: this is what the guard costs in normal use. */
+void guardBenchmark (benchmark::State& state, const Description& d)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    const auto numChannels = d.set.size();
+    const auto numScans = 2 * numChannels + 2 * (numChannels - (d.lfeChannel >= 0 ? 1 : 0));
+    juce::AudioBuffer<float> audio (numScans, blockSize);
+    fillNoise (audio, 1);
+
+    for (auto _ : state)
+    {
+        bool any = false;
+
+        for (int channel = 0; channel < numScans; ++channel)
+            any |= brellis::NonFiniteGuard::containsNonFinite (audio.getReadPointer (channel), blockSize);
+
+        benchmark::DoNotOptimize (any);
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
 /** The whole plug-in: input tap, renewal fade, main processor, output clip, output tap. */
 void pluginBenchmark (benchmark::State& state, const Description& d)
 {
@@ -361,6 +389,13 @@ public:
                 if (plugin != times.end() && processor != times.end())
                     GetOutputStream() << "ratio plugin/processor " << suffix << ": "
                                       << plugin->second / processor->second << "\n";
+
+                // The non-finite guard's scans, part of the plug-in's cost.
+                const auto guard = times.find ("Guard/" + suffix);
+
+                if (guard != times.end() && processor != times.end())
+                    GetOutputStream() << "ratio guard/processor " << suffix << ": "
+                                      << guard->second / processor->second << "\n";
             }
     }
 
@@ -388,6 +423,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("Floor/" + std::string (d.name)).c_str(), floorBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);
         benchmark::RegisterBenchmark (("Plugin/" + std::string (d.name)).c_str(), pluginBenchmark, d)
+            ->Arg (64)->Arg (512)->Arg (4096);
+        benchmark::RegisterBenchmark (("Guard/" + std::string (d.name)).c_str(), guardBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);
     }
 
