@@ -46,7 +46,7 @@ void AudioTap::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBl
     setRateAndBufferSizeDetails (sampleRate, maximumExpectedSamplesPerBlock);
 
     if (newNumChannels != previousNumChannels)
-        numChannelsBroadcaster.sendSynchronousChangeMessage();
+        numChannelsListeners.call ([this] (juce::ChangeListener& listener) { listener.changeListenerCallback (&numChannelsBroadcaster); });
 }
 
 void AudioTap::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -91,12 +91,12 @@ void AudioTap::discardAudioSamples (int n)
 
 void AudioTap::addNumChannelsChangeListener (juce::ChangeListener* listener)
 {
-    numChannelsBroadcaster.addChangeListener (listener);
+    numChannelsListeners.add (listener);
 }
 
 void AudioTap::removeNumChannelsChangeListener (juce::ChangeListener* listener)
 {
-    numChannelsBroadcaster.removeChangeListener (listener);
+    numChannelsListeners.remove (listener);
 }
 
 } // namespace brellis

@@ -53,11 +53,17 @@ public:
     /** Consumes up to n samples (never more than are readable). */
     void discardAudioSamples (int n);
 
+    /** Any thread. Listeners are called synchronously on the thread that prepares the
+        tap; once removal returns, a listener is neither being called nor called again, so
+        an editor may go on whatever thread its host destroys it. */
     void addNumChannelsChangeListener (juce::ChangeListener* listener);
     void removeNumChannelsChangeListener (juce::ChangeListener* listener);
 
 private:
+    // Named as the source of the change; the listeners themselves are kept below, under
+    // a lock, because hosts prepare and destroy editors on threads of their own.
     juce::ChangeBroadcaster numChannelsBroadcaster;
+    juce::ListenerList<juce::ChangeListener, juce::Array<juce::ChangeListener*, juce::CriticalSection>> numChannelsListeners;
     std::unique_ptr<RingBuffer<float>> ringBuffer;
     const juce::Uuid id;
     const float ringLengthSeconds;

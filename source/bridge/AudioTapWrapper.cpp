@@ -58,8 +58,10 @@ void AudioTapWrapper::addNumChannelsChangeListener (ChangeListenerHandle& listen
 
 void AudioTapWrapper::removeNumChannelsChangeListener (ChangeListenerHandle& listener)
 {
-    if (mayRemoveListeners())
-        tap->removeNumChannelsChangeListener (listener.getInternalPtr());
+    // The tap's listener list is locked, so this removal works on any thread: a listener
+    // left behind by an editor that its host destroyed elsewhere would be called dead.
+    if (auto* t = live())
+        t->removeNumChannelsChangeListener (listener.getInternalPtr());
 }
 
 } // namespace brellis

@@ -111,6 +111,21 @@ TEST (AnalysisBridge, TapChannelCountChangesArePublishedOnTheMessageThread)
     EXPECT_EQ (counts.size(), 2u);
 }
 
+TEST (AnalysisBridge, ATapProxyDestroyedOffTheMessageThreadLeavesNoListenerBehind)
+{
+    // Hosts may make and drop an editor on a thread of their own; a later preparation
+    // must not call into the proxy that editor held.
+    AudioTap tap (1.0f);
+    tolvane::test::prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0);
+
+    for (int round = 0; round < 3; ++round)
+        std::thread ([&] { AudioTapProxy proxy (std::make_shared<AudioTapWrapper> (&tap)); }).join();
+
+    tolvane::test::prepareTap (tap, juce::AudioChannelSet::create5point1(), 48000.0);
+    tolvane::test::prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0);
+    pumpMessages (20);
+}
+
 TEST (AnalysisBridge, SpectrumProxyRepublishesFramesAndReplacesItsAnalyzerOnAChannelCountChange)
 {
     ManualBufferProvider provider (2);

@@ -339,12 +339,15 @@ void writeDamagedFiles (const ScratchFolder& folder)
     const auto fourSeconds = tones (2, static_cast<int> (4 * rate), rate, { 220.0 }, { 0.0, 1.0 }, 0.3f);
     const auto oneSecondOfBytes = static_cast<juce::int64> (rate) * 2 * 2;
 
-    const auto wav = [&] (const char* name)
+    // Four seconds of 16-bit audio, in the format the name's extension says.
+    const auto written = [&] (const char* name)
     {
         const auto file = folder.file (name);
         writeAudio (file, fourSeconds, rate, 16);
         return file;
     };
+    const auto& wav = written;
+    const auto& aiff = written;
 
     const auto shortWav = wav ("short.wav");
     truncateFile (shortWav, offsetOf (shortWav, "data") + 8 + oneSecondOfBytes);
@@ -363,13 +366,6 @@ void writeDamagedFiles (const ScratchFolder& folder)
 
     const auto fmtSizeWav = wav ("fmt-size.wav");
     flipBits (fmtSizeWav, offsetOf (fmtSizeWav, "fmt ") + 7, 0x10);
-
-    const auto aiff = [&] (const char* name)
-    {
-        const auto file = folder.file (name);
-        writeAudio (file, fourSeconds, rate, 16);
-        return file;
-    };
 
     const auto shortAiff = aiff ("short.aiff");
     truncateFile (shortAiff, offsetOf (shortAiff, "SSND") + 16 + oneSecondOfBytes);
