@@ -1,0 +1,183 @@
+#include "visualisation/SoftwareLayerView.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace brellis
+{
+
+SoftwareLayerView::SoftwareLayerView()
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+    startTimerHz (framesPerSecond);
+}
+
+SoftwareLayerView::~SoftwareLayerView()
+{
+    stopTimer();
+}
+
+void SoftwareLayerView::setDelegate (Delegate* newDelegate)
+{
+    delegate = newDelegate;
+    forceNextFrame = true;
+}
+
+void SoftwareLayerView::setBackdropPainter (BackdropPainter painter)
+{
+    backdropPainter = std::move (painter);
+    invalidateBackdrop();
+}
+
+void SoftwareLayerView::invalidateBackdrop()
+{
+    backdropValid = false;
+    forceNextFrame = true;
+}
+
+void SoftwareLayerView::resized()
+{
+    forceNextFrame = true;
+}
+
+void SoftwareLayerView::timerCallback()
+{
+    if (isShowing())
+        renderFrame();
+}
+
+void SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale)
+{
+    if (backdropValid && backdrop.getWidth() == pixelWidth && backdrop.getHeight() == pixelHeight && backdropScale == pixelScale)
+        return;
+
+    backdrop = juce::Image (juce::Image::ARGB, std::max (1, pixelWidth), std::max (1, pixelHeight), true);
+    composited = juce::Image (juce::Image::ARGB, backdrop.getWidth(), backdrop.getHeight(), true);
+
+    {
+        juce::Graphics g (backdrop);
+        g.fillAll (juce::Colours::black);
+        g.addTransform (juce::AffineTransform::scale (pixelScale));
+
+        if (backdropPainter != nullptr)
+            backdropPainter (g, getLocalBounds());
+    }
+
+    composited.clear (composited.getBounds());
+    juce::Graphics (composited).drawImageAt (backdrop, 0, 0);
+
+    backdropScale = pixelScale;
+    backdropValid = true;
+    lastTouched = {};
+}
+
+bool SoftwareLayerView::renderFrame (float pixelScale)
+{
+    return render (pixelScale, true);
+}
+
+bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
+{
+    const auto pixelWidth = std::max (0, juce::roundToInt (static_cast<float> (getWidth()) * pixelScale));
+    const auto pixelHeight = std::max (0, juce::roundToInt (static_cast<float> (getHeight()) * pixelScale));
+
+    if (pixelWidth == 0 || pixelHeight == 0)
+        return false;
+
+    const auto sizeChanged = ! backdropValid || backdrop.getWidth() != pixelWidth || backdrop.getHeight() != pixelHeight
+                             || backdropScale != pixelScale;
+    const auto dataChanged = delegate != nullptr && delegate->prepareFrame (pixelWidth, pixelHeight);
+
+    if (! (dataChanged || sizeChanged || forceNextFrame))
+        return false;
+
+    forceNextFrame = false;
+    ensureBackdrop (pixelWidth, pixelHeight, pixelScale);
+
+    pass.begin (pixelWidth, pixelHeight);
+
+    if (delegate != nullptr)
+        delegate->draw (pass);
+
+    const auto touched = pass.getTouchedArea();
+    const auto dirty = sizeChanged ? composited.getBounds() : lastTouched.getUnion (touched);
+
+    restoreFromBackdrop (lastTouched);
+    screenPassOver (touched);
+    lastTouched = touched;
+
+    if (requestRepaint && ! dirty.isEmpty())
+        repaint (toLocal (dirty));
+
+    return true;
+}
+
+void SoftwareLayerView::restoreFromBackdrop (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (composited.getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData source (backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), static_cast<std::size_t> (area.getWidth() * source.pixelStride));
+}
+
+void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (composited.getBounds()).getIntersection ({ pass.getWidth(), pass.getHeight() });
+
+    if (area.isEmpty())
+        return;
+
+    // Screen blend per colour channel: 1 - (1 - below) x (1 - pass), in 8-bit.
+    const auto screen = [] (juce::uint8 below, std::uint8_t layer) noexcept
+    {
+        return static_cast<juce::uint8> (below + layer - (below * layer + 127) / 255);
+    };
+
+    juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        auto* line = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
+        const auto* source = pass.row (area.getY() + y) + area.getX();
+
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            auto& p = line[x];
+            const auto& s = source[x];
+            // The backdrop is opaque, so its premultiplied components are its colour.
+            p.setARGB (255, screen (p.getRed(), s.r), screen (p.getGreen(), s.g), screen (p.getBlue(), s.b));
+        }
+    }
+}
+
+juce::Rectangle<int> SoftwareLayerView::toLocal (juce::Rectangle<int> pixelArea) const
+{
+    const auto scale = backdropScale > 0.0f ? backdropScale : 1.0f;
+    return pixelArea.toFloat().transformedBy (juce::AffineTransform::scale (1.0f / scale)).getSmallestIntegerContainer();
+}
+
+void SoftwareLayerView::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale != lastPixelScale || ! backdropValid)
+    {
+        lastPixelScale = scale;
+        forceNextFrame = true;
+        render (scale, false);
+    }
+
+    if (composited.isValid())
+        g.drawImage (composited, getLocalBounds().toFloat());
+    else
+        g.fillAll (juce::Colours::black);
+}
+
+} // namespace brellis
