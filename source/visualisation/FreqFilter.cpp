@@ -16,7 +16,7 @@ FreqFilter::FreqFilter (std::shared_ptr<ObservableAudioParameterFloat> parameter
               })
 {
     setInterceptsMouseClicks (false, true);
-    setBufferedToImage (true); // redrawn when the frequency changes, not with every frame beneath it
+    addAndMakeVisible (shape);
     addAndMakeVisible (slider);
     setParameter (std::move (parameter));
 }
@@ -36,7 +36,20 @@ void FreqFilter::parameterChanged()
 {
     frequency = freq != nullptr ? freq->rangedValue() : 0.0f;
     slider.updateHandlePosition();
-    repaint();
+    updateShape();
+}
+
+void FreqFilter::updateShape()
+{
+    auto path = makeShape();
+    const auto bounds = path.getBounds().getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    path.applyTransform (juce::AffineTransform::translation (-static_cast<float> (bounds.getX()), -static_cast<float> (bounds.getY())));
+
+    shape.path = std::move (path);
+    shape.plotHeight = static_cast<float> (getHeight());
+    shape.setVisible (freq != nullptr);
+    shape.setBounds (bounds);
+    shape.repaint();
 }
 
 float FreqFilter::levelLineY()
@@ -72,19 +85,23 @@ juce::Path FreqFilter::makeShape() const
     return shape;
 }
 
-void FreqFilter::paint (juce::Graphics& g)
+FreqFilter::Shape::Shape()
 {
-    if (freq == nullptr)
-        return;
+    setInterceptsMouseClicks (false, false);
+    setBufferedToImage (true);
+}
 
-    // One shape at opacity 0.7 is the shape with every stop's alpha scaled by 0.7.
-    const auto h = static_cast<float> (getHeight());
-    juce::ColourGradient gradient (VisualisationColours::orangeLight.withMultipliedAlpha (shapeOpacity), 0.0f, 0.0f,
-                                   VisualisationColours::orangeDark.withAlpha (0.2f * shapeOpacity), 0.0f, h, false);
+void FreqFilter::Shape::paint (juce::Graphics& g)
+{
+    // One shape at opacity 0.7 is the shape with every stop's alpha scaled by 0.7. The
+    // gradient runs over the plot's height, from the plot's top edge.
+    const auto top = -static_cast<float> (getY());
+    juce::ColourGradient gradient (VisualisationColours::orangeLight.withMultipliedAlpha (shapeOpacity), 0.0f, top,
+                                   VisualisationColours::orangeDark.withAlpha (0.2f * shapeOpacity), 0.0f, top + plotHeight, false);
     gradient.addColour (0.8, VisualisationColours::orangeDark.withAlpha (0.8f * shapeOpacity));
 
     g.setGradientFill (gradient);
-    g.fillPath (makeShape());
+    g.fillPath (path);
 }
 
 void FreqFilter::resized()
@@ -93,6 +110,7 @@ void FreqFilter::resized()
     const auto bandTop = levelLineY() * h - CrossoverSlider::handleHeight * 0.5f;
     slider.setBounds (juce::Rectangle<float> (0.0f, bandTop, static_cast<float> (getWidth()), CrossoverSlider::handleHeight)
                           .getSmallestIntegerContainer());
+    updateShape();
 }
 
 } // namespace brellis

@@ -40,15 +40,26 @@ public:
     CrossoverSlider& getSlider() noexcept { return slider; }
     float getFrequency() const noexcept { return frequency; }
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    /** The filled shape, in bounds no larger than the shape, drawn once into an image and
+        redrawn only when the frequency or the size changes. */
+    struct Shape : juce::Component
+    {
+        Shape();
+        void paint (juce::Graphics&) override;
+        juce::Path path;
+        float plotHeight = 0.0f;
+    };
+
     void parameterChanged();
+    void updateShape();
 
     std::shared_ptr<ObservableAudioParameterFloat> freq;
     float frequency = 0.0f; // the parameter's plain value as last published
     Subscription freqSubscription;
+    Shape shape;
     CrossoverSlider slider;
 };
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace brellis
@@ -75,18 +76,62 @@ public:
             return;
 
         const auto topLeft0 = isTopLeft (b, c), topLeft1 = isTopLeft (c, a), topLeft2 = isTopLeft (a, b);
-
-        for (int y = minY; y <= maxY; ++y)
+        const auto covers = [&] (float px, float py)
         {
-            const auto cy = static_cast<float> (y) + 0.5f;
+            const Point p { px, py };
+            return inside (edge (b, c, p), topLeft0) && inside (edge (c, a, p), topLeft1) && inside (edge (a, b, p), topLeft2);
+        };
 
-            for (int x = minX; x <= maxX; ++x)
+        // Column by column: the vertical line through a column's pixel centres crosses the
+        // triangle in one segment, so its covered rows are one run. The run's ends come from
+        // the edges' crossings and are confirmed with the exact inside test; one test in
+        // the middle decides a column that runs along a vertical edge.
+        const Point corners[] { a, b, c };
+
+        for (int x = minX; x <= maxX; ++x)
+        {
+            const auto cx = static_cast<float> (x) + 0.5f;
+            auto low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+            auto alongVerticalEdge = false;
+
+            for (int e = 0; e < 3; ++e)
             {
-                const Point p { static_cast<float> (x) + 0.5f, cy };
+                const auto p = corners[e], q = corners[(e + 1) % 3];
 
-                if (inside (edge (b, c, p), topLeft0) && inside (edge (c, a, p), topLeft1) && inside (edge (a, b, p), topLeft2))
-                    pass.blend (x, y, fragment (p.x, p.y));
+                if (p.x == q.x)
+                {
+                    if (p.x == cx)
+                    {
+                        alongVerticalEdge = true;
+                        low = std::min ({ low, p.y, q.y });
+                        high = std::max ({ high, p.y, q.y });
+                    }
+                }
+                else if ((cx >= p.x && cx <= q.x) || (cx >= q.x && cx <= p.x))
+                {
+                    const auto y = p.y + (q.y - p.y) * (cx - p.x) / (q.x - p.x);
+                    low = std::min (low, y);
+                    high = std::max (high, y);
+                }
             }
+
+            if (low > high)
+                continue;
+
+            auto first = std::max (minY, static_cast<int> (std::ceil (low - 0.5f)) - 1);
+            auto last = std::min (maxY, static_cast<int> (std::floor (high - 0.5f)) + 1);
+
+            if (alongVerticalEdge && ! covers (cx, 0.5f * (low + high)))
+                continue; // along an edge the triangle does not own
+
+            while (first <= last && ! covers (cx, static_cast<float> (first) + 0.5f))
+                ++first;
+
+            while (last >= first && ! covers (cx, static_cast<float> (last) + 0.5f))
+                --last;
+
+            for (int y = first; y <= last; ++y)
+                pass.blend (x, y, fragment (cx, static_cast<float> (y) + 0.5f));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "visualisation/Rgba.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -22,21 +24,23 @@ public:
         std::uint8_t r, g, b, a;
     };
 
-    /** Resizes (allocating only when the size grows past what it had) and clears. */
+    /** Resizes (allocating only when the size grows past what it had) and clears: all of
+        it after a size change, otherwise only what the last pass touched. */
     void begin (int width, int height);
 
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
 
-    void blend (int x, int y, Rgba source) noexcept
+    forcedinline void blend (int x, int y, Rgba source) noexcept
     {
         auto& p = pixels[static_cast<std::size_t> (y * width + x)];
         const auto s = source.saturated();
+        const auto sourceScale = s.a * 255.0f;
         const auto keep = 1.0f - s.a;
-        p.r = toByte (s.r * s.a + static_cast<float> (p.r) * byteToUnit * keep);
-        p.g = toByte (s.g * s.a + static_cast<float> (p.g) * byteToUnit * keep);
-        p.b = toByte (s.b * s.a + static_cast<float> (p.b) * byteToUnit * keep);
-        p.a = toByte (s.a * s.a + static_cast<float> (p.a) * byteToUnit * keep);
+        p.r = toByte (s.r * sourceScale + static_cast<float> (p.r) * keep);
+        p.g = toByte (s.g * sourceScale + static_cast<float> (p.g) * keep);
+        p.b = toByte (s.b * sourceScale + static_cast<float> (p.b) * keep);
+        p.a = toByte (s.a * sourceScale + static_cast<float> (p.a) * keep);
         touch (x, y);
     }
 
@@ -51,14 +55,13 @@ public:
     }
 
 private:
-    static constexpr float byteToUnit = 1.0f / 255.0f;
-
-    static std::uint8_t toByte (float unit) noexcept
+    /** A value already in 0..255 (the blend of two such values), rounded. */
+    static forcedinline std::uint8_t toByte (float scaled) noexcept
     {
-        return static_cast<std::uint8_t> (std::clamp (unit, 0.0f, 1.0f) * 255.0f + 0.5f);
+        return static_cast<std::uint8_t> (std::min (scaled, 255.0f) + 0.5f);
     }
 
-    void touch (int x, int y) noexcept
+    forcedinline void touch (int x, int y) noexcept
     {
         touchedLeft = std::min (touchedLeft, x);
         touchedRight = std::max (touchedRight, x + 1);

@@ -103,7 +103,22 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     const auto touched = pass.getTouchedArea();
     const auto dirty = sizeChanged ? composited.getBounds() : lastTouched.getUnion (touched);
 
-    restoreFromBackdrop (lastTouched);
+    // What the last pass touched and this one does not goes back to the backdrop; the
+    // touched area is the backdrop screened with the pass.
+    const auto keep = touched.getIntersection (lastTouched);
+
+    if (keep.isEmpty())
+    {
+        restoreFromBackdrop (lastTouched);
+    }
+    else
+    {
+        restoreFromBackdrop (lastTouched.withBottom (keep.getY()));
+        restoreFromBackdrop (lastTouched.withTop (keep.getBottom()));
+        restoreFromBackdrop (keep.withX (lastTouched.getX()).withRight (keep.getX()));
+        restoreFromBackdrop (keep.withX (keep.getRight()).withRight (lastTouched.getRight()));
+    }
+
     screenPassOver (touched);
     lastTouched = touched;
 
@@ -140,19 +155,21 @@ void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
         return static_cast<juce::uint8> (below + layer - (below * layer + 127) / 255);
     };
 
-    juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData below (backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
 
     for (int y = 0; y < area.getHeight(); ++y)
     {
+        const auto* under = reinterpret_cast<const juce::PixelARGB*> (below.getLinePointer (y));
         auto* line = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
         const auto* source = pass.row (area.getY() + y) + area.getX();
 
         for (int x = 0; x < area.getWidth(); ++x)
         {
-            auto& p = line[x];
+            const auto& u = under[x];
             const auto& s = source[x];
             // The backdrop is opaque, so its premultiplied components are its colour.
-            p.setARGB (255, screen (p.getRed(), s.r), screen (p.getGreen(), s.g), screen (p.getBlue(), s.b));
+            line[x].setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
         }
     }
 }
