@@ -31,8 +31,9 @@ Rgba Steps::fragment (float u, float v, const FragmentInputs& in) noexcept
         return {};
 
     const auto scaled = u * static_cast<float> (in.numChannels);
-    const auto index = std::clamp (static_cast<int> (std::floor (scaled)), 0, in.numChannels - 1);
-    const auto position = std::fmod (scaled, 1.0f);
+    const auto whole = std::floor (scaled);
+    const auto index = std::clamp (static_cast<int> (whole), 0, in.numChannels - 1);
+    const auto position = scaled - whole; // fmod (scaled, 1) for u >= 0
     const auto gap = step (gapLowerBound, position) * step (position, gapUpperBound);
 
     const auto p = in.peakHeights[index];

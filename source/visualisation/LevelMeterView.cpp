@@ -14,6 +14,7 @@ LevelMeterView::LevelMeterView (const LevelsProvider& source, int n)
     setOpaque (true);
     addAndMakeVisible (indicator);
     addAndMakeVisible (gridLines);
+    gridLines.setBufferedToImage (true); // the lines stay; the bars beneath them move
     setNumChannels (numChannels);
 }
 
