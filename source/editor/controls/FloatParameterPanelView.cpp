@@ -152,6 +152,8 @@ void FloatParameterPanelView::setTextEditMode (bool shouldEdit)
 
 void FloatParameterPanelView::commit()
 {
+    // The field's own text: its change message may not have arrived yet.
+    tmpValue = textField.getText();
     const auto typed = tmpValue;
     onCommitValue (typed);
     setTextEditMode (false);

@@ -118,9 +118,11 @@ MouseEventListener SliderBase::makeListener (bool isBackground)
         {
             onEditingChanged (true);
 
-            // The band is the track's length, so its normalised location is the value.
+            // The band is the track's length, so its normalised location is the value. The
+            // press always writes it; the drag step that follows at the same place does not.
             const auto v = options.isVertical ? e.normalizedLocationInView.y : e.normalizedLocationInView.x;
-            write (v);
+            lastWritten = v;
+            value.set (v);
             valueOnPressStart = v;
         }
         else

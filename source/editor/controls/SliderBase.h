@@ -21,7 +21,7 @@ namespace brellis
     - Every press calls onEditingChanged (true) and every release onEditingChanged
       (false). A second click calls onDoubleTap before its release; a single click calls
       onClick. A Command-click is an ordinary click: its release ends the edit too.
-    - Writes that would not change the value are skipped.
+    - A drag step that would not change the value writes nothing.
 
     The view reaches past the track by half a handle at both ends so the handle can sit
     on either end; place it with setTrackBounds(). The handle moves to a new value with

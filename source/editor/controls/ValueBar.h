@@ -21,6 +21,7 @@ public:
     /** Moves to the value; the first value is taken at once. */
     void setValue (float newValue);
     float getShownValue() const noexcept { return trim.get(); }
+    bool isMoving() const noexcept { return trim.isMoving(); }
 
     void paint (juce::Graphics&) override;
 

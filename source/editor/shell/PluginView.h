@@ -31,6 +31,7 @@ public:
     PluginView() = delete;
 
     PluginProcessorWrapper& getProcessor() noexcept { return *processorModel; }
+    std::shared_ptr<PluginProcessorWrapper> getProcessorModel() const { return processorModel; }
     Navigator& getNavigator() noexcept { return navigator; }
     ContentView& getContentView() noexcept { return *contentView; }
     ProToolsWindowActivationArea& getFocusArea() noexcept { return focusArea; }
