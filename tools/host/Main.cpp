@@ -22,8 +22,11 @@
 //   --wait MS                  run the message loop for MS milliseconds
 //   --prepare                  prepare the plug-in and run a few silent blocks (a VST3
 //                              host hands a new layout over when it prepares)
+//   --editor ...               open, resize and close the plug-in's editor (EditorActions.h)
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
+
+#include "EditorActions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -360,6 +363,8 @@ public:
         }
     }
 
+    juce::AudioPluginInstance& plugin() { return *instance; }
+
     void setRealTimePacing (bool shouldPace) { realTimePacing = shouldPace; }
     void setWarmup (int milliseconds) { warmupMs = juce::jmax (0, milliseconds); }
 
@@ -403,6 +408,7 @@ int run (const juce::StringArray& args)
     }
 
     Host host (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
+    EditorActions editorActions;
 
     auto argument = [&args] (int& index) -> juce::String
     {
@@ -444,6 +450,7 @@ int run (const juce::StringArray& args)
         else if (action == "--load-state") host.loadState (fileArgument (i));
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
         else if (action == "--prepare") host.processSilence();
+        else if (editorActions.handle (action, [&] { return argument (i); }, host.plugin())) {}
         else throw UsageError ("unknown action: " + action.toStdString());
     }
 
