@@ -139,29 +139,41 @@ struct Displays : juce::Component
         juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
     }
 
-    /** A frame of both rendered layers and the repaint they ask for. */
+    /** A frame of both rendered layers and the repaint they ask for, painted as a window
+        would: the whole component tree clipped to the areas the layers asked for. */
     void frame (juce::Image& canvas)
     {
-        const auto spectrumChanged = spectrum.getSpectrumPath().renderFrame (1.0f);
-        const auto meterChanged = meter.getLevelMeterView().getIndicatorView().renderFrame (1.0f);
+        auto& path = spectrum.getSpectrumPath();
+        auto& indicator = meter.getLevelMeterView().getIndicatorView();
+        const auto spectrumChanged = path.renderFrame (1.0f);
+        const auto meterChanged = indicator.renderFrame (1.0f);
 
-        juce::Graphics g (canvas);
+        juce::RectangleList<int> region;
+
+        const auto addAreas = [&] (SoftwareLayerView& layer)
+        {
+            for (const auto& area : layer.getLastRepaintAreas())
+                region.add (getLocalArea (&layer, area));
+        };
 
         if (spectrumChanged)
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            const auto area = spectrum.getSpectrumPath().getBoundsInParent() + spectrum.getPosition();
-            g.reduceClipRegion (area);
-            paintEntireComponent (g, false);
-        }
+            addAreas (path);
 
         if (meterChanged)
-        {
-            juce::Graphics::ScopedSaveState state (g);
-            g.reduceClipRegion (meter.getLevelMeterView().getBoundsInParent() + meter.getPosition());
-            paintEntireComponent (g, false);
-        }
+            addAreas (indicator);
+
+        if (region.isEmpty())
+            return;
+
+        for (const auto& r : region)
+            repaintedPixels += static_cast<double> (r.getWidth()) * r.getHeight();
+
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (region);
+        paintEntireComponent (g, false);
     }
+
+    double repaintedPixels = 0.0;
 
     BufferSource input { 2 };
     BufferSource output;
@@ -285,6 +297,8 @@ void DisplaysSecond (benchmark::State& state, bool silent)
         }
     }
 
+    displays.repaintedPixels = 0.0;
+
     for (auto _ : state)
     {
         for (int i = 0; i < framesPerSecond; ++i)
@@ -302,6 +316,7 @@ void DisplaysSecond (benchmark::State& state, bool silent)
 
     state.counters["core_fraction"] = benchmark::Counter (static_cast<double> (state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["repainted_px_per_frame"] = displays.repaintedPixels / (static_cast<double> (state.iterations()) * framesPerSecond);
 }
 
 void writeSnapshot (juce::Component& c, const juce::File& file)

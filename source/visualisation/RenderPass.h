@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace brellis
@@ -15,7 +16,12 @@ namespace brellis
     begin() clears it to opaque black, as every pass starts. Fragments are blended with
     the source-alpha rule (colour and alpha alike: source x source alpha + destination x
     (1 - source alpha)) after being limited to [0, 1]. The pass remembers the rows and
-    columns it touched so that compositing can skip what is still black. */
+    columns it touched so that compositing can skip what is still black.
+
+    A drawing that knows what it drew last time can keep the pixels instead:
+    beginRetained() leaves them as the last pass left them, and the drawing rewrites only
+    the rows of each column that differ (setColumnRows). The pass then remembers, per
+    column, which rows changed, so that compositing and the repaint cover those alone. */
 class RenderPass
 {
 public:
@@ -28,19 +34,66 @@ public:
         it after a size change, otherwise only what the last pass touched. */
     void begin (int width, int height);
 
+    /** Resizes like begin() but keeps the pixels the last pass left, unless the size
+        changed or clear is true: then all of it is cleared to opaque black and isFresh()
+        says so. Forgets the changed rows of the last pass. */
+    void beginRetained (int width, int height, bool clear);
+
+    /** Whether the last beginRetained() cleared the pass. */
+    bool isFresh() const noexcept { return fresh; }
+
+    /** Writes rows [fromRow, toRow) of column x from colours indexed by row, and records
+        them as changed. The caller keeps within the pass. */
+    void setColumnRows (int x, int fromRow, int toRow, const Pixel* colourOfRow) noexcept
+    {
+        if (fromRow >= toRow)
+            return;
+
+        auto* p = pixels.data() + fromRow * width + x;
+
+        for (int y = fromRow; y < toRow; ++y, p += width)
+            *p = colourOfRow[y];
+
+        markChanged (x, fromRow, toRow);
+    }
+
+    /** Clears rows [fromRow, toRow) of column x to opaque black and records them as changed. */
+    void clearColumnRows (int x, int fromRow, int toRow) noexcept
+    {
+        if (fromRow >= toRow)
+            return;
+
+        auto* p = pixels.data() + fromRow * width + x;
+
+        for (int y = fromRow; y < toRow; ++y, p += width)
+            *p = Pixel { 0, 0, 0, 255 };
+
+        markChanged (x, fromRow, toRow);
+    }
+
+    /** Rows [first, second) of column x that changed since beginRetained(); empty
+        (first >= second) when none did. */
+    std::pair<int, int> getChangedRows (int x) const noexcept { return changedRows[static_cast<std::size_t> (x)]; }
+
+    /** A source fragment blended onto a pixel with the pass's rule. */
+    static forcedinline Pixel blended (Pixel p, Rgba source) noexcept
+    {
+        const auto s = source.saturated();
+        const auto sourceScale = s.a * 255.0f;
+        const auto keep = 1.0f - s.a;
+        return { toByte (s.r * sourceScale + static_cast<float> (p.r) * keep),
+                 toByte (s.g * sourceScale + static_cast<float> (p.g) * keep),
+                 toByte (s.b * sourceScale + static_cast<float> (p.b) * keep),
+                 toByte (s.a * sourceScale + static_cast<float> (p.a) * keep) };
+    }
+
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
 
     forcedinline void blend (int x, int y, Rgba source) noexcept
     {
         auto& p = pixels[static_cast<std::size_t> (y * width + x)];
-        const auto s = source.saturated();
-        const auto sourceScale = s.a * 255.0f;
-        const auto keep = 1.0f - s.a;
-        p.r = toByte (s.r * sourceScale + static_cast<float> (p.r) * keep);
-        p.g = toByte (s.g * sourceScale + static_cast<float> (p.g) * keep);
-        p.b = toByte (s.b * sourceScale + static_cast<float> (p.b) * keep);
-        p.a = toByte (s.a * sourceScale + static_cast<float> (p.a) * keep);
+        p = blended (p, source);
         touch (x, y);
     }
 
@@ -69,8 +122,22 @@ private:
         touchedBottom = std::max (touchedBottom, y + 1);
     }
 
+    forcedinline void markChanged (int x, int fromRow, int toRow) noexcept
+    {
+        auto& rows = changedRows[static_cast<std::size_t> (x)];
+        rows.first = std::min (rows.first, fromRow);
+        rows.second = std::max (rows.second, toRow);
+        touch (x, fromRow);
+        touch (x, toRow - 1);
+    }
+
+    void resize (int newWidth, int newHeight);
+    void resetTouched() noexcept;
+
     std::vector<Pixel> pixels;
+    std::vector<std::pair<int, int>> changedRows;
     int width = 0, height = 0;
+    bool fresh = true;
     int touchedLeft = 0, touchedTop = 0, touchedRight = 0, touchedBottom = 0;
 };
 

@@ -2,9 +2,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace brellis
 {
+
+namespace
+{
+    /** Screen blend of one colour channel: 1 - (1 - below) x (1 - layer), in 8-bit. */
+    forcedinline juce::uint8 screen (juce::uint8 below, std::uint8_t layer) noexcept
+    {
+        return static_cast<juce::uint8> (below + layer - (below * layer + 127) / 255);
+    }
+} // namespace
 
 SoftwareLayerView::SoftwareLayerView()
 {
@@ -47,10 +57,10 @@ void SoftwareLayerView::timerCallback()
         renderFrame();
 }
 
-void SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale)
+bool SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale)
 {
     if (backdropValid && backdrop.getWidth() == pixelWidth && backdrop.getHeight() == pixelHeight && backdropScale == pixelScale)
-        return;
+        return false;
 
     backdrop = juce::Image (juce::Image::ARGB, std::max (1, pixelWidth), std::max (1, pixelHeight), true);
     composited = juce::Image (juce::Image::ARGB, backdrop.getWidth(), backdrop.getHeight(), true);
@@ -70,6 +80,10 @@ void SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float p
     backdropScale = pixelScale;
     backdropValid = true;
     lastTouched = {};
+
+    // Room for the repaint bands of every column, so that no frame grows the list.
+    repaintAreas.reserve (static_cast<std::size_t> (pixelWidth / repaintBandWidth + 2));
+    return true;
 }
 
 bool SoftwareLayerView::renderFrame (float pixelScale)
@@ -92,8 +106,38 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     if (! (dataChanged || sizeChanged || forceNextFrame))
         return false;
 
+    const auto retained = delegate != nullptr && delegate->drawsRetained();
+    const auto startAfresh = forceNextFrame || retained != lastFrameRetained;
     forceNextFrame = false;
-    ensureBackdrop (pixelWidth, pixelHeight, pixelScale);
+    const auto backdropRebuilt = ensureBackdrop (pixelWidth, pixelHeight, pixelScale);
+
+    repaintAreas.clear();
+
+    if (retained)
+        drawRetained (pixelWidth, pixelHeight, startAfresh, sizeChanged || backdropRebuilt);
+    else
+        drawCleared (pixelWidth, pixelHeight, sizeChanged);
+
+    lastFrameRetained = retained;
+
+    for (auto& area : repaintAreas)
+        area = toLocal (area);
+
+    if (requestRepaint)
+        for (const auto& area : repaintAreas)
+            repaint (area);
+
+    return true;
+}
+
+void SoftwareLayerView::drawCleared (int pixelWidth, int pixelHeight, bool sizeChanged)
+{
+    if (lastFrameRetained)
+    {
+        // A retained pass remembers only what changed last: clear all of it.
+        pass.beginRetained (pixelWidth, pixelHeight, true);
+        lastTouched = composited.getBounds();
+    }
 
     pass.begin (pixelWidth, pixelHeight);
 
@@ -122,10 +166,44 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     screenPassOver (touched);
     lastTouched = touched;
 
-    if (requestRepaint && ! dirty.isEmpty())
-        repaint (toLocal (dirty));
+    if (! dirty.isEmpty())
+        repaintAreas.push_back (dirty);
+}
 
-    return true;
+void SoftwareLayerView::drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll)
+{
+    pass.beginRetained (pixelWidth, pixelHeight, clear);
+    delegate->draw (pass);
+
+    // A cleared pass or a new backdrop changes every pixel of the image.
+    if (compositeAll || pass.isFresh())
+    {
+        screenPassOver (composited.getBounds());
+        lastTouched = composited.getBounds();
+        repaintAreas.push_back (composited.getBounds());
+        return;
+    }
+
+    screenChangedRowsOver();
+
+    // The changed rows of each band of columns as one rectangle.
+    const auto width = std::min (pass.getWidth(), composited.getWidth());
+
+    for (int band = 0; band < width; band += repaintBandWidth)
+    {
+        auto top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+        const auto end = std::min (width, band + repaintBandWidth);
+
+        for (int x = band; x < end; ++x)
+        {
+            const auto rows = pass.getChangedRows (x);
+            top = std::min (top, rows.first);
+            bottom = std::max (bottom, rows.second);
+        }
+
+        if (top < bottom)
+            repaintAreas.push_back (juce::Rectangle<int>::leftTopRightBottom (band, top, end, bottom));
+    }
 }
 
 void SoftwareLayerView::restoreFromBackdrop (juce::Rectangle<int> area)
@@ -149,12 +227,6 @@ void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
     if (area.isEmpty())
         return;
 
-    // Screen blend per colour channel: 1 - (1 - below) x (1 - pass), in 8-bit.
-    const auto screen = [] (juce::uint8 below, std::uint8_t layer) noexcept
-    {
-        return static_cast<juce::uint8> (below + layer - (below * layer + 127) / 255);
-    };
-
     const juce::Image::BitmapData below (backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
 
@@ -170,6 +242,32 @@ void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
             const auto& s = source[x];
             // The backdrop is opaque, so its premultiplied components are its colour.
             line[x].setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
+        }
+    }
+}
+
+void SoftwareLayerView::screenChangedRowsOver()
+{
+    const auto width = std::min (pass.getWidth(), composited.getWidth());
+    const auto height = std::min (pass.getHeight(), composited.getHeight());
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    const juce::Image::BitmapData below (backdrop, 0, 0, width, height, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (composited, 0, 0, width, height, juce::Image::BitmapData::readWrite);
+
+    for (int x = 0; x < width; ++x)
+    {
+        const auto rows = pass.getChangedRows (x);
+        const auto from = std::max (0, rows.first), to = std::min (height, rows.second);
+
+        for (int y = from; y < to; ++y)
+        {
+            const auto& u = *reinterpret_cast<const juce::PixelARGB*> (below.getPixelPointer (x, y));
+            const auto& s = pass.at (x, y);
+            reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x, y))
+                ->setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
         }
     }
 }

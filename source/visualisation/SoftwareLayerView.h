@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace brellis
 {
@@ -17,7 +18,11 @@ namespace brellis
     What lies beneath is painted once by the backdrop painter into an image kept until the
     size, the pixel scale or the backdrop changes. The view paints itself completely and
     is opaque. A frame whose data did not change repaints nothing, and a repaint covers
-    only the area the pass touched now or last time. */
+    only the area the pass touched now or last time.
+
+    A delegate that draws into a retained pass (it rewrites only what changed since its
+    last frame) has only the changed rows of each column composited and repainted, in
+    narrow bands of columns. */
 class SoftwareLayerView : public juce::Component,
                           private juce::Timer
 {
@@ -33,9 +38,15 @@ public:
             drawing would be the same as that of the last frame drawn. */
         virtual bool prepareFrame (int pixelWidth, int pixelHeight) = 0;
 
-        /** Draws into the pass, already cleared to opaque black. */
+        /** Draws into the pass, already cleared to opaque black; or, when drawsRetained()
+            is true, into the pass as the last frame left it (cleared when isFresh()). */
         virtual void draw (RenderPass& pass) = 0;
+
+        virtual bool drawsRetained() const { return false; }
     };
+
+    /** Columns whose changed rows are repainted as one rectangle. */
+    static constexpr int repaintBandWidth = 8;
 
     using BackdropPainter = std::function<void (juce::Graphics&, juce::Rectangle<int> localBounds)>;
 
@@ -60,15 +71,22 @@ public:
     const juce::Image& getImage() const noexcept { return composited; }
     const RenderPass& getPass() const noexcept { return pass; }
 
+    /** The areas, in this view's coordinates, that the last frame that changed the image
+        asked to be repainted. */
+    const std::vector<juce::Rectangle<int>>& getLastRepaintAreas() const noexcept { return repaintAreas; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
     void timerCallback() override;
     bool render (float pixelScale, bool requestRepaint);
-    void ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale);
+    bool ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale);
+    void drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll);
+    void drawCleared (int pixelWidth, int pixelHeight, bool sizeChanged);
     void restoreFromBackdrop (juce::Rectangle<int> area);
     void screenPassOver (juce::Rectangle<int> area);
+    void screenChangedRowsOver();
     juce::Rectangle<int> toLocal (juce::Rectangle<int> pixelArea) const;
 
     Delegate* delegate = nullptr;
@@ -76,9 +94,10 @@ private:
     RenderPass pass;
     juce::Image backdrop, composited;
     float backdropScale = 0.0f;
-    bool backdropValid = false, forceNextFrame = true;
+    bool backdropValid = false, forceNextFrame = true, lastFrameRetained = false;
     float lastPixelScale = 1.0f;
     juce::Rectangle<int> lastTouched;
+    std::vector<juce::Rectangle<int>> repaintAreas; // in physical pixels until handed out
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoftwareLayerView)
 };

@@ -2,6 +2,8 @@
 
 #include "visualisation/Rasteriser.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -26,6 +28,20 @@ public:
 
     /** One strip per run of neighbouring columns that the curve reaches. */
     std::span<const ClipVertex> getRun (int index) const noexcept;
+
+    /** The first row of a column that the strip covers in a pass of the given height:
+        the first whose centre lies below the curve; the height when the curve does not
+        reach the column. Every row from there to the bottom is covered. */
+    int firstCoveredRow (int column, int height) const noexcept
+    {
+        const auto index = static_cast<std::size_t> (column);
+
+        if (! reached[index])
+            return height;
+
+        const auto top = (1.0f - tops[index]) * 0.5f * static_cast<float> (height);
+        return std::clamp (static_cast<int> (std::floor (top - 0.5f)) + 1, 0, height);
+    }
 
 private:
     void addSegment (Rasteriser::Point a, Rasteriser::Point b) noexcept;

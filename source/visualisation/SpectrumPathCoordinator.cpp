@@ -127,11 +127,7 @@ void SpectrumPathCoordinator::draw (RenderPass& pass)
 
     if (static_cast<SpectrumAnalyzerDrawMode> (buffers.drawModeBuffer[0]) == SpectrumAnalyzerDrawMode::fill)
     {
-        reducer.reduce (x, y, level, pass.getWidth());
-
-        for (int r = 0; r < reducer.getNumRuns(); ++r)
-            Rasteriser::fillTriangleStrip (reducer.getRun (r), pass, fragment);
-
+        drawFill (pass);
         return;
     }
 
@@ -139,6 +135,56 @@ void SpectrumPathCoordinator::draw (RenderPass& pass)
     auto vertices = std::span<ClipVertex> (buffers.vertexPositionBuffer.data(), std::min (count, buffers.vertexPositionBuffer.numElements()));
     SpectrumPathSteps::writeVertices (x, y, level, SpectrumAnalyzerDrawMode::line, vertices);
     Rasteriser::drawLineStrip (vertices, pass, fragment);
+}
+
+void SpectrumPathCoordinator::drawFill (RenderPass& pass)
+{
+    const auto& buffers = *resourceBuffers;
+    const auto width = pass.getWidth(), height = pass.getHeight();
+    const auto resolutionHeight = buffers.resolutionBuffer[1];
+
+    // The fragment depends on the row alone: its colour over the cleared pass, per row.
+    const auto coloursChanged = rowColours.size() != static_cast<std::size_t> (height) || rowColoursHeight != resolutionHeight;
+
+    if (coloursChanged)
+    {
+        const auto start = buffers.startColorBuffer[0], end = buffers.endColorBuffer[0];
+        rowColours.resize (static_cast<std::size_t> (height));
+
+        for (int row = 0; row < height; ++row)
+            rowColours[static_cast<std::size_t> (row)] = RenderPass::blended ({ 0, 0, 0, 255 },
+                SpectrumPathSteps::fragment (static_cast<float> (row) + 0.5f, resolutionHeight, start, end));
+
+        rowColoursHeight = resolutionHeight;
+    }
+
+    if (pass.isFresh())
+    {
+        coveredFrom.assign (static_cast<std::size_t> (width), height); // nothing drawn yet
+    }
+    else if (coloursChanged || coveredFrom.size() != static_cast<std::size_t> (width))
+    {
+        // What the pass holds was drawn otherwise: start again from a cleared pass.
+        for (int column = 0; column < width; ++column)
+            pass.clearColumnRows (column, 0, height);
+
+        coveredFrom.assign (static_cast<std::size_t> (width), height);
+    }
+
+    reducer.reduce (buffers.xPositionBuffer.span(), buffers.yPositionBuffer.span(), buffers.subdivideLevelBuffer[0], width);
+
+    for (int column = 0; column < width; ++column)
+    {
+        auto& was = coveredFrom[static_cast<std::size_t> (column)];
+        const auto from = reducer.firstCoveredRow (column, height);
+
+        if (from < was)
+            pass.setColumnRows (column, from, was, rowColours.data());
+        else if (from > was)
+            pass.clearColumnRows (column, was, from);
+
+        was = from;
+    }
 }
 
 } // namespace brellis

@@ -35,7 +35,10 @@ struct SpectrumPathRenderResourceBuffers
     with eight subdivisions, the strip (fill) or the line strip (line), and the gradient.
 
     In fill mode the strip is first reduced to the pixel columns (SpectrumFillReducer);
-    the coverage is that of the whole strip. Message thread. */
+    the coverage is that of the whole strip. Each covered pixel is the fragment of its row
+    blended once over the cleared pass, so a column is black above the curve and those
+    row colours below it: a frame rewrites only the rows between the curve's last height
+    and its new one in each column. Message thread. */
 class SpectrumPathCoordinator : public SoftwareLayerView::Delegate
 {
 public:
@@ -49,6 +52,7 @@ public:
     /** Reads the levels and positions for a pass of the given size into the buffers. */
     bool prepareFrame (int pixelWidth, int pixelHeight) override;
     void draw (RenderPass& pass) override;
+    bool drawsRetained() const override { return drawMode == SpectrumAnalyzerDrawMode::fill; }
 
     const SpectrumPathRenderResourceBuffers& getResourceBuffers() const noexcept { return *resourceBuffers; }
     int getNumVertices() const noexcept { return SpectrumPathSteps::numVertices (resourceBuffers->binSize, subdivisionLevel); }
@@ -56,6 +60,7 @@ public:
 private:
     void getResourceBufferData (int pixelWidth, int pixelHeight);
     void rebuildBuffers (int binSize);
+    void drawFill (RenderPass& pass);
 
     SpectrumProvider* spectrumProvider;
     const SpectrumLevelsReader* levelsReader = nullptr;
@@ -66,6 +71,9 @@ private:
 
     std::vector<float> levels, previousY;
     std::vector<float> xPositions;
+    std::vector<RenderPass::Pixel> rowColours;
+    std::vector<int> coveredFrom; // per column, the first covered row of the pass as it stands
+    float rowColoursHeight = 0.0f;
     double xPositionsSampleRate = 0.0;
     float previousWidth = 0.0f, previousHeight = 0.0f;
 };

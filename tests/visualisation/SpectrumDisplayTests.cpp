@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace
 {
 
@@ -179,6 +182,62 @@ TEST_F (SpectrumViewFixture, LevelsAtTheFloorDrawNoCurveAndAQuietFrameRepaintsNo
     const auto p = plotPoint (0.8f, 0.99f);
     EXPECT_EQ (image.getPixelAt (p.x, p.y), juce::Colour (0xff2a292f));
     EXPECT_FALSE (view.getSpectrumPath().renderFrame (1.0f));
+}
+
+// A frame rewrites only the rows between the curve's last height and its new one; the
+// image must be that of a view that draws the new levels from scratch.
+TEST_F (SpectrumViewFixture, AFrameRedrawsOnlyWhatMovedAndEndsAsAFreshDrawing)
+{
+    auto& path = view.getSpectrumPath();
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> jagged (-90.0f, -30.0f);
+
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        for (auto& l : source.levels)
+            l = jagged (random);
+
+        path.renderFrame (1.0f);
+    }
+
+    // A flat step from -60 dB to -50 dB: only rows between the two heights repaint.
+    std::fill (source.levels.begin(), source.levels.end(), -60.0f);
+    path.renderFrame (1.0f);
+    std::fill (source.levels.begin(), source.levels.end(), -50.0f);
+    ASSERT_TRUE (path.renderFrame (1.0f));
+
+    const auto plotHeight = static_cast<float> (view.getPlotBounds().getHeight());
+    juce::RectangleList<int> repainted;
+
+    for (const auto& area : path.getLastRepaintAreas())
+        repainted.add (area);
+
+    const auto band = repainted.getBounds();
+    EXPECT_EQ (band.getWidth(), path.getWidth());
+    EXPECT_NEAR (band.getY(), 70.0f / 140.0f * plotHeight, 1.0f);
+    EXPECT_NEAR (band.getBottom(), 80.0f / 140.0f * plotHeight, 1.0f);
+
+    for (auto& l : source.levels)
+        l = jagged (random);
+
+    path.renderFrame (1.0f);
+
+    FakeLevelsSpectrum sameLevels { source.levels };
+    SpectrumAnalyzerViewWithFreqFilter fresh { sameLevels, freq };
+    fresh.setBounds (view.getBounds());
+    fresh.getSpectrumPath().renderFrame (1.0f);
+
+    const auto& drawn = path.getImage();
+    const auto& expected = fresh.getSpectrumPath().getImage();
+    ASSERT_EQ (drawn.getBounds(), expected.getBounds());
+
+    const juce::Image::BitmapData a (drawn, juce::Image::BitmapData::readOnly), b (expected, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        differing += std::memcmp (a.getLinePointer (y), b.getLinePointer (y), static_cast<std::size_t> (drawn.getWidth() * a.pixelStride)) != 0 ? 1 : 0;
+
+    EXPECT_EQ (differing, 0) << "rows that differ";
 }
 
 TEST_F (SpectrumViewFixture, AFrameAllocatesNothingAfterTheFirst)

@@ -142,13 +142,20 @@ TEST (SpectrumFillReducer, CoversThePixelsOfTheWholeStrip)
         for (int r = 0; r < reducer.getNumRuns(); ++r)
             Rasteriser::fillTriangleStrip (reducer.getRun (r), reduced, paint);
 
-        int differing = 0;
+        int differing = 0, differingFromColumns = 0;
 
         for (int py = 0; py < whole.getHeight(); ++py)
             for (int px = 0; px < whole.getWidth(); ++px)
+            {
                 differing += std::memcmp (&whole.at (px, py), &reduced.at (px, py), sizeof (RenderPass::Pixel)) != 0 ? 1 : 0;
 
+                // The per-column drawing covers each column from its first covered row down.
+                const auto drawn = whole.at (px, py).r != 0;
+                differingFromColumns += drawn != (py >= reducer.firstCoveredRow (px, whole.getHeight())) ? 1 : 0;
+            }
+
         EXPECT_LE (differing, 2) << bins << " bins";
+        EXPECT_LE (differingFromColumns, 2) << bins << " bins";
     }
 }
 

@@ -15,7 +15,7 @@ namespace tolvane::test
 /** A spectrum source whose frames and channel count the test sets. */
 struct FakeSpectrumSource : brellis::SpectrumProviderWithPublisher
 {
-    FakeSpectrumSource (int channels, int bins) : channels (channels), bins (bins) {}
+    FakeSpectrumSource (int channelCount, int binCount) : channels (channelCount), bins (binCount) {}
 
     brellis::SpectrumFrame readSpectrum() const override
     {
@@ -43,7 +43,7 @@ struct FakeSpectrumSource : brellis::SpectrumProviderWithPublisher
 /** A first-channel level source (what the display reads), levels in dB set by the test. */
 struct FakeLevelsSpectrum : brellis::SpectrumProvider
 {
-    explicit FakeLevelsSpectrum (std::vector<float> dB, int channels = 2) : levels (std::move (dB)), channels (channels) {}
+    explicit FakeLevelsSpectrum (std::vector<float> dB, int channelCount = 2) : levels (std::move (dB)), channels (channelCount) {}
 
     brellis::SpectrumFrame readSpectrum() const override { return { levels }; }
     int binSize() const override { return static_cast<int> (levels.size()); }
@@ -58,7 +58,7 @@ struct FakeLevelsSpectrum : brellis::SpectrumProvider
 /** Levels and a maximum peak set by the test; the channel count is published on demand. */
 struct FakeLevels : brellis::LevelsProvider, brellis::ObservablePeakDBProvider
 {
-    explicit FakeLevels (int channels) : channels (channels) {}
+    explicit FakeLevels (int channelCount) : channels (channelCount) {}
 
     std::vector<float> peaksDB() const override { return peaks; }
     std::vector<float> rmsDB() const override { return rms; }
