@@ -3,6 +3,7 @@
 #include "visualisation/VisualisationColours.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace brellis
 {
@@ -14,14 +15,19 @@ PeakDBText::PeakDBText (ObservablePeakDBProvider& source, float size)
     subscription = provider.maxPeakDBPublisher().subscribe ([this] (const float& dB) { peakChanged (dB); });
 }
 
-juce::String PeakDBText::textFor (float decibels)
+void PeakDBText::writeText (float decibels, TextBuffer& text)
 {
     if (! (decibels >= infinityThresholdDB))
-        return "- inf dB";
+        std::snprintf (text.data(), text.size(), "- inf dB");
+    else
+        std::snprintf (text.data(), text.size(), "%s%.1f dB", decibels >= 0.0f ? "+" : "", static_cast<double> (decibels));
+}
 
-    char text[32];
-    std::snprintf (text, sizeof (text), "%s%.1f dB", decibels >= 0.0f ? "+" : "", static_cast<double> (decibels));
-    return text;
+juce::String PeakDBText::textFor (float decibels)
+{
+    TextBuffer text;
+    writeText (decibels, text);
+    return text.data();
 }
 
 juce::Colour PeakDBText::colourFor (float decibels)
@@ -31,7 +37,12 @@ juce::Colour PeakDBText::colourFor (float decibels)
 
 void PeakDBText::peakChanged (float decibels)
 {
-    const auto changed = textFor (decibels) != textFor (shown) || colourFor (decibels) != colourFor (shown);
+    // Called for every reading of the levels: compared without allocating, repainted
+    // only when the text or its colour changes.
+    TextBuffer now, before;
+    writeText (decibels, now);
+    writeText (shown, before);
+    const auto changed = std::strcmp (now.data(), before.data()) != 0 || colourFor (decibels) != colourFor (shown);
     shown = decibels;
 
     if (changed)

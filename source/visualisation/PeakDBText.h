@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace brellis
 {
 
@@ -28,6 +30,11 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
+    using TextBuffer = std::array<char, 32>;
+
+    /** The text for a level, written without allocating. */
+    static void writeText (float decibels, TextBuffer& text);
+
     void peakChanged (float decibels);
 
     ObservablePeakDBProvider& provider;

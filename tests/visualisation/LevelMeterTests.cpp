@@ -116,6 +116,26 @@ TEST (PeakDBText, AClickResetsThePeak)
     EXPECT_EQ (text.getText(), "- inf dB");
 }
 
+// The peak arrives with every reading of the levels; one that leaves the text as it is
+// costs no allocation.
+TEST (PeakDBText, AReadingThatKeepsTheTextAllocatesNothing)
+{
+    if (! tolvane::test::ScopedRealtimeCounter::isAvailable())
+        GTEST_SKIP();
+
+    tolvane::test::FakeLevels levels (2);
+    PeakDBText text (levels, 12.0f);
+    levels.peakPublisher.send (-3.01f);
+
+    tolvane::test::ScopedRealtimeCounter counter;
+
+    for (int reading = 0; reading < 10; ++reading)
+        levels.peakPublisher.send (-3.02f);
+
+    EXPECT_EQ (counter.counts().allocations, 0);
+    EXPECT_EQ (text.getText(), "-3.0 dB");
+}
+
 TEST (LevelMeterArea, WidthFollowsTheChannelCountAndAStaleFrameWritesNothing)
 {
     tolvane::test::FakeLevels levels (2);
