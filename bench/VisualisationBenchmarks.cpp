@@ -101,6 +101,26 @@ void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double& phase
             buffer.setSample (c, i, gain * static_cast<float> (std::sin (phase)));
 }
 
+/** The cards beneath the displays, drawn once into an image as the editor's static layers are. */
+struct Cards : juce::Component
+{
+    Cards()
+    {
+        setBufferedToImage (true);
+        setInterceptsMouseClicks (false, false);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff2a292f));
+        g.setColour (VisualisationColours::cardBackground.brighter (0.05f));
+        g.fillRoundedRectangle (spectrumCard.toFloat(), 6.0f);
+        g.fillRoundedRectangle (meterCard.toFloat(), 6.0f);
+    }
+
+    juce::Rectangle<int> spectrumCard, meterCard;
+};
+
 /** The displays of the main screen over their data path, in cards as the screen lays them. */
 struct Displays : juce::Component
 {
@@ -110,6 +130,7 @@ struct Displays : juce::Component
           meter (levels)
     {
         setOpaque (true);
+        addAndMakeVisible (cards);
         addAndMakeVisible (spectrum);
         addAndMakeVisible (meter);
         setSize (spectrumViewWidth + meterAreaWidth + 4 * cardPadding + cardPadding, spectrumViewHeight + 2 * cardPadding);
@@ -117,18 +138,11 @@ struct Displays : juce::Component
 
     void resized() override
     {
-        spectrumCard = { 0, 0, spectrumViewWidth + 2 * cardPadding, getHeight() };
-        meterCard = { spectrumCard.getRight() + cardPadding, 0, meterAreaWidth + 2 * cardPadding, getHeight() };
-        spectrum.setBounds (spectrumCard.reduced (cardPadding));
-        meter.setBounds (meterCard.reduced (cardPadding));
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff2a292f));
-        g.setColour (VisualisationColours::cardBackground.brighter (0.05f));
-        g.fillRoundedRectangle (spectrumCard.toFloat(), 6.0f);
-        g.fillRoundedRectangle (meterCard.toFloat(), 6.0f);
+        cards.spectrumCard = { 0, 0, spectrumViewWidth + 2 * cardPadding, getHeight() };
+        cards.meterCard = { cards.spectrumCard.getRight() + cardPadding, 0, meterAreaWidth + 2 * cardPadding, getHeight() };
+        cards.setBounds (getLocalBounds());
+        spectrum.setBounds (cards.spectrumCard.reduced (cardPadding));
+        meter.setBounds (cards.meterCard.reduced (cardPadding));
     }
 
     /** One read of both taps, the messages they post, and the frames due. */
@@ -180,9 +194,9 @@ struct Displays : juce::Component
     SpectrumAnalyzerProxy analyzer { input };
     SpectrumAnalyzerKernel kernel { analyzer };
     LevelMeterKernel levels { output };
+    Cards cards;
     SpectrumAnalyzerViewWithFreqFilter spectrum;
     LevelMeterArea meter;
-    juce::Rectangle<int> spectrumCard, meterCard;
 };
 
 /** The curve's levels for a frame of stereo noise at the given level: about flat, jagged. */

@@ -22,7 +22,7 @@ namespace brellis
 
     A delegate that draws into a retained pass (it rewrites only what changed since its
     last frame) has only the changed rows of each column composited and repainted, in
-    narrow bands of columns. */
+    bands of columns. */
 class SoftwareLayerView : public juce::Component,
                           private juce::Timer
 {
@@ -45,8 +45,10 @@ public:
         virtual bool drawsRetained() const { return false; }
     };
 
-    /** Columns whose changed rows are repainted as one rectangle. */
-    static constexpr int repaintBandWidth = 8;
+    /** Columns whose changed rows are repainted as one rectangle. Narrow bands repaint
+        fewer pixels, but every rectangle of a repaint makes the window's clip region more
+        costly for each cached layer painted beneath it: a few wide bands cost least. */
+    static constexpr int repaintBandWidth = 64;
 
     using BackdropPainter = std::function<void (juce::Graphics&, juce::Rectangle<int> localBounds)>;
 
