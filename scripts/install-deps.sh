@@ -12,6 +12,8 @@ packages=(
     lv2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
+    # The live editor tests drive the real pointer and read the screen.
+    xdotool imagemagick
     # A small LV2 plug-in collection: the host tests always run beside other installed
     # LV2 bundles, as on a musician's machine.
     mda-lv2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Copies the built plug-ins into the user's plug-in folders (~/.vst3, ~/.lv2) and the
-# standalone app into ~/.local/bin.
+# standalone app into ~/.local/bin. The bundles carry the user manual; the app's copy goes
+# to ~/.local/share/doc/tolvane/manual, where the app looks for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,3 +25,7 @@ install_bundle "$artefacts/LV2/Tolvane.lv2" "$HOME/.lv2"
 mkdir -p "$HOME/.local/bin"
 install -m 755 "$artefacts/Standalone/Tolvane" "$HOME/.local/bin/Tolvane"
 echo "installed $HOME/.local/bin/Tolvane"
+mkdir -p "$HOME/.local/share/doc/tolvane"
+rm -rf "$HOME/.local/share/doc/tolvane/manual"
+cp -R "$artefacts/Standalone/manual" "$HOME/.local/share/doc/tolvane/manual"
+echo "installed $HOME/.local/share/doc/tolvane/manual"

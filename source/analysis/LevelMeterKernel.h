@@ -31,6 +31,13 @@ public:
     std::vector<float> rmsDB() const override { return rmsAnimator->current(); }
     std::vector<float> peakHoldsDB() const override { return peakHoldsReturnMotionAnimator->current(); }
 
+    void readLevelsDB (std::vector<float>& peaks, std::vector<float>& rms, std::vector<float>& holds) const override
+    {
+        peaksAnimator->currentInto (peaks);
+        rmsAnimator->currentInto (rms);
+        peakHoldsReturnMotionAnimator->currentInto (holds);
+    }
+
     std::optional<int> numChannels() const override { return bufferProvider.numChannels(); }
     Publisher<int>* numChannelsPublisher() override { return bufferProvider.numChannelsPublisher(); }
 

@@ -15,6 +15,15 @@ public:
     virtual std::vector<float> peaksDB() const = 0;
     virtual std::vector<float> rmsDB() const = 0;
     virtual std::vector<float> peakHoldsDB() const = 0;
+
+    /** The three readings written into arrays the caller keeps; a source that can do so
+        without allocating once the arrays have their length overrides this. */
+    virtual void readLevelsDB (std::vector<float>& peaks, std::vector<float>& rms, std::vector<float>& holds) const
+    {
+        peaks = peaksDB();
+        rms = rmsDB();
+        holds = peakHoldsDB();
+    }
 };
 
 /** The highest peak since the last reset. */

@@ -25,16 +25,26 @@ std::vector<float> ReturnMotionAnimator::current() const
     return currentAt (currentTimeProvider());
 }
 
+void ReturnMotionAnimator::currentInto (std::vector<float>& result) const
+{
+    currentAt (currentTimeProvider(), result);
+}
+
 std::vector<float> ReturnMotionAnimator::currentAt (double time) const
+{
+    std::vector<float> result;
+    currentAt (time, result);
+    return result;
+}
+
+void ReturnMotionAnimator::currentAt (double time, std::vector<float>& result) const
 {
     const auto& animated = animatedBufferAtLastUpdate.get();
     const auto fall = static_cast<float> (returnSpeedPerSec * (time - lastUpdateTime));
-    std::vector<float> result (animated.size());
+    result.resize (animated.size());
 
     for (std::size_t i = 0; i < result.size(); ++i)
         result[i] = std::max (rawBufferAtLastUpdate[i], animated[i] - fall);
-
-    return result;
 }
 
 void ReturnMotionAnimator::receive (const std::vector<float>& raw)

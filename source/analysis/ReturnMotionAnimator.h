@@ -20,6 +20,10 @@ public:
                           CurrentTimeProvider currentTimeProvider = getCurrentTime);
 
     std::vector<float> current() const override;
+
+    /** current() written into an array the caller keeps (resized only when its length
+        differs), so that a display can read every frame without allocating. */
+    void currentInto (std::vector<float>& result) const;
     Publisher<std::vector<float>>& updatePublisher() override { return animatedBufferAtLastUpdate.getPublisher(); }
 
     float getReturnSpeedPerSec() const noexcept { return returnSpeedPerSec; }
@@ -28,6 +32,7 @@ private:
     void receive (const std::vector<float>& raw);
     void reset (int length);
     std::vector<float> currentAt (double time) const;
+    void currentAt (double time, std::vector<float>& result) const;
 
     float returnSpeedPerSec;
     std::vector<float> rawBufferAtLastUpdate;

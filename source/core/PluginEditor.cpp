@@ -1,6 +1,7 @@
 #include "core/PluginEditor.h"
 
 #include "core/PluginProcessor.h"
+#include "editor/shell/PluginView.h"
 
 namespace brellis
 {
@@ -9,12 +10,25 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     : juce::AudioProcessorEditor (&p), processorRef (p)
 {
     addAndMakeVisible (rootViewHost);
+
+    rootView = std::make_unique<PluginView> (juce::Rectangle<int> (AudioPluginAudioProcessor::editorWidth,
+                                                                   AudioPluginAudioProcessor::editorHeight),
+                                             std::make_shared<AudioPluginAudioProcessorWrapper> (&p),
+                                             std::make_shared<AudioPluginAudioProcessorEditorWrapper> (this),
+                                             std::make_shared<KivAudioWrapperFactory>());
+    rootViewHost.addAndMakeVisible (*rootView);
+
+    // The corner resizer is the host's own child; it takes the editor's look too.
+    setLookAndFeel (&rootView->getLookAndFeel());
 }
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 {
     // Observers of the editor hear about its end while the hosted view still exists.
     destructionBroadcaster.announce();
+
+    setLookAndFeel (nullptr);
+    rootView.reset();
 }
 
 void AudioPluginAudioProcessorEditor::paint (juce::Graphics&)
@@ -24,6 +38,9 @@ void AudioPluginAudioProcessorEditor::paint (juce::Graphics&)
 void AudioPluginAudioProcessorEditor::resized()
 {
     rootViewHost.setBounds (getLocalBounds());
+
+    if (rootView != nullptr)
+        rootView->setBounds (rootViewHost.getLocalBounds());
 }
 
 } // namespace brellis

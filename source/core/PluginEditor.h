@@ -8,9 +8,10 @@ namespace brellis
 {
 
 class AudioPluginAudioProcessor;
+class PluginView;
 
 /** The editor window the host shows. It hosts one plain child component that holds
-    the root view, and announces its destruction before that view goes away. */
+    the root view PluginView, and announces its destruction before that view goes away. */
 class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -23,6 +24,7 @@ public:
     juce::Component& getRootViewHost() noexcept { return rootViewHost; }
     DestructionBroadcaster& getDestructionBroadcaster() noexcept { return destructionBroadcaster; }
     AudioPluginAudioProcessor& getProcessor() noexcept { return processorRef; }
+    PluginView& getRootView() noexcept { return *rootView; }
 
 private:
     class Announcer : public DestructionBroadcaster
@@ -34,6 +36,7 @@ private:
     juce::Component rootViewHost;
     Announcer destructionBroadcaster;
     AudioPluginAudioProcessor& processorRef;
+    std::unique_ptr<PluginView> rootView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

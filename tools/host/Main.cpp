@@ -28,8 +28,14 @@
 //                              applied, prepare, process a few blocks and destroy it,
 //                              while this thread runs the message loop (hosts scanning
 //                              or closing projects do this)
+//   --editor ...               open, resize and close the plug-in's editor (EditorActions.h)
+//   --play SIGNAL ...          keep noise, a sweep or silence playing in real time while later
+//                              actions run; wait for a cue file (PlaybackActions.h)
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
+
+#include "EditorActions.h"
+#include "PlaybackActions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -435,6 +441,10 @@ public:
         }
     }
 
+    juce::AudioPluginInstance& plugin() { return *instance; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getBlockSize() const noexcept { return blockSize; }
+
     void setRealTimePacing (bool shouldPace) { realTimePacing = shouldPace; }
 
     static void pumpMessages (int milliseconds)
@@ -525,11 +535,14 @@ int run (const juce::StringArray& args)
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
                      "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS] "
-                     "[--prepare] [--churn N]\n";
+                     "[--prepare] [--churn N] [--editor ...] [--play noise|sweep|silence] [--play-stop] "
+                     "[--wait-for-file PATH]\n";
         return args.size() < 1 ? 2 : 0;
     }
 
     Host host (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]));
+    EditorActions editorActions;
+    PlaybackActions playbackActions; // stops before the editor closes
 
     auto argument = [&args] (int& index) -> juce::String
     {
@@ -571,6 +584,8 @@ int run (const juce::StringArray& args)
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
         else if (action == "--prepare") host.processSilence();
         else if (action == "--churn") host.churn (argument (i).getIntValue());
+        else if (editorActions.handle (action, [&] { return argument (i); }, host.plugin())) {}
+        else if (playbackActions.handle (action, [&] { return argument (i); }, host.plugin(), host.getSampleRate(), host.getBlockSize())) {}
         else throw UsageError ("unknown action: " + action.toStdString());
     }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "visualisation/FreqFilter.h"
+#include "visualisation/GridLines.h"
+#include "visualisation/SpectrumPath.h"
+#include "visualisation/TickLabels.h"
+
+namespace brellis
+{
+
+/** The spectrum display: level labels at the left, frequency labels above, and the plot
+    with its grid, the spectrum curve and the crossover. The curve and the crossover are
+    shown only while the source reports at least one channel; grid and labels always.
+
+    It fills whatever bounds it is given: the plot is (W - 36) x (H - 20). */
+class SpectrumAnalyzerViewWithFreqFilter : public juce::Component,
+                                           private juce::Timer
+{
+public:
+    static constexpr float xTickLabelsHeight = 12.0f;
+    static constexpr float spacing = 8.0f;
+    static constexpr int channelCheckIntervalMs = 250;
+
+    inline static const juce::Colour pathStartColor = juce::Colours::white;
+    inline static const juce::Colour pathEndColor = juce::Colour (0xffffb341).withAlpha (0.3f);
+
+    /** The source must outlive the view or be replaced first. */
+    SpectrumAnalyzerViewWithFreqFilter (SpectrumProvider& spectrumProvider,
+                                        std::shared_ptr<ObservableAudioParameterFloat> freq);
+    ~SpectrumAnalyzerViewWithFreqFilter() override;
+
+    /** A rebuild of the screen may hand over a new source or parameter model; the curve's
+        layer is kept. */
+    void setSpectrumProvider (SpectrumProvider& newSource);
+    void setParameter (std::shared_ptr<ObservableAudioParameterFloat> freq);
+
+    /** The colour of the card beneath the plot, which the curve is blended over. */
+    void setBackdropColour (juce::Colour colour);
+
+    juce::Rectangle<int> getPlotBounds() const noexcept { return plotBounds; }
+    SpectrumPath& getSpectrumPath() noexcept { return spectrumPath; }
+    FreqFilter& getFreqFilter() noexcept { return freqFilter; }
+
+    void resized() override;
+
+private:
+    void timerCallback() override;
+    void updateSourceVisibility();
+
+    SpectrumProvider* spectrumProvider;
+    juce::Colour backdropColour;
+    YTickLabels yTickLabels;
+    XTickLabels xTickLabels;
+    BackgroundGrid backgroundGrid;
+    SpectrumPath spectrumPath;
+    FreqFilter freqFilter;
+    juce::Rectangle<int> plotBounds;
+};
+
+} // namespace brellis

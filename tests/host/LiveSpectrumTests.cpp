@@ -1,0 +1,369 @@
+// The spectrum card of the built VST3's editor in a real window, as a user sees it:
+// tolvane-host plays noise and then silence on a paced audio thread while the editor is
+// open on a private Xvfb display; the pixels come from the X server, and the crossover
+// handle is dragged with the real pointer.
+
+#include "HostHarness.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace
+{
+
+std::optional<juce::String> findProgram (const juce::String& name)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+
+    for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+        if (auto candidate = juce::File (folder).getChildFile (name); folder.isNotEmpty() && candidate.existsAsFile())
+            return candidate.getFullPathName();
+
+    return std::nullopt;
+}
+
+/** A private Xvfb for one test, with the window manager's atoms interned on a connection
+    kept open (a bare Xvfb lacks them; JUCE only looks them up, so its first window would
+    fail, and a server that loses its last client forgets them). DISPLAY points at it
+    while the object lives. */
+class LiveDisplay
+{
+public:
+    LiveDisplay()
+    {
+        const auto xvfb = findProgram ("Xvfb");
+
+        if (! xvfb.has_value())
+            return;
+
+        for (int n = 201; n <= 299 && display == nullptr; ++n)
+        {
+            if (juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
+                continue;
+
+            name = ":" + juce::String (n);
+            const std::string program = xvfb->toStdString(), displayName = name.toStdString();
+            const char* const argv[] = { program.c_str(), displayName.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
+
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            const auto spawned = posix_spawn (&serverPid, program.c_str(), &actions, nullptr, const_cast<char* const*> (argv), environ) == 0;
+            posix_spawn_file_actions_destroy (&actions);
+
+            if (! spawned)
+            {
+                serverPid = 0;
+                continue;
+            }
+
+            for (int poll = 0; poll < 400 && display == nullptr && serverIsRunning(); ++poll)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+                display = XOpenDisplay (name.toRawUTF8());
+            }
+
+            if (display == nullptr)
+                stopServer();
+        }
+
+        if (display == nullptr)
+            return;
+
+        for (auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                            "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL",
+                            "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
+                            "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR",
+                            "_NET_WM_STATE_ABOVE" })
+            XInternAtom (display, atom, False);
+
+        XSync (display, False);
+
+        if (const auto* previous = std::getenv ("DISPLAY"))
+            previousDisplay = previous;
+
+        setenv ("DISPLAY", name.toRawUTF8(), 1);
+    }
+
+    ~LiveDisplay()
+    {
+        if (display != nullptr)
+        {
+            if (previousDisplay.has_value())
+                setenv ("DISPLAY", previousDisplay->c_str(), 1);
+            else
+                unsetenv ("DISPLAY");
+
+            XCloseDisplay (display);
+        }
+
+        stopServer();
+    }
+
+    bool isRunning() const { return display != nullptr; }
+
+    /** Where a window's top-left corner lies on the screen. */
+    juce::Point<int> screenPositionOf (unsigned long window) const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, static_cast<Window> (window), DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        return { x, y };
+    }
+
+private:
+    bool serverIsRunning()
+    {
+        int status = 0;
+
+        if (serverPid > 0 && waitpid (serverPid, &status, WNOHANG) != 0)
+            serverPid = 0;
+
+        return serverPid > 0;
+    }
+
+    void stopServer()
+    {
+        if (serverPid > 0)
+        {
+            kill (serverPid, SIGTERM); // terminated, Xvfb removes its lock and socket files
+            int status = 0;
+            waitpid (serverPid, &status, 0);
+            serverPid = 0;
+        }
+    }
+
+    juce::String name;
+    pid_t serverPid = 0;
+    Display* display = nullptr;
+    std::optional<std::string> previousDisplay;
+};
+
+/** tolvane-host running beside the test; its output is read line by line as it comes. */
+class RunningHost
+{
+public:
+    explicit RunningHost (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { TOLVANE_HOST_PATH };
+        command.addArray (arguments);
+        started = process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    }
+
+    ~RunningHost()
+    {
+        if (process.isRunning())
+            process.kill();
+    }
+
+    bool isStarted() const { return started; }
+
+    /** Reads up to and including the first line that starts with the prefix; the rest of
+        that line, or nothing when the output ends first. */
+    std::optional<juce::String> readUntilLineStartingWith (const juce::String& prefix)
+    {
+        for (;;)
+        {
+            juce::String line;
+            char c = 0;
+
+            while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
+                line += c;
+
+            output << line << "\n";
+
+            if (line.startsWith (prefix))
+                return line.fromFirstOccurrenceOf (prefix, false, false).trim();
+
+            if (c != '\n')
+                return std::nullopt; // the output ended
+        }
+    }
+
+    /** The rest of the output, once the host has ended, and its exit code. */
+    int finish()
+    {
+        output << process.readAllProcessOutput();
+        process.waitForProcessToFinish (-1);
+        return static_cast<int> (process.getExitCode());
+    }
+
+    juce::String getOutput() const { return output; }
+
+private:
+    juce::ChildProcess process;
+    bool started = false;
+    juce::String output;
+};
+
+int runProgram (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (command, 0))
+        return -1;
+
+    process.waitForProcessToFinish (-1);
+    return static_cast<int> (process.getExitCode());
+}
+
+/** The whole screen as the X server shows it. */
+juce::Image screenshot (const juce::File& file)
+{
+    file.deleteFile();
+
+    if (runProgram ({ findProgram ("import").value_or ("import"), "-window", "root", file.getFullPathName() }) != 0)
+        return {};
+
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+// The editor at its default size of 810 x 460: where its spectrum plot lies inside the
+// window (the main screen's spectrum card less its padding, the level labels at the left
+// and the frequency labels above).
+const juce::Rectangle<int> plotInWindow { 78, 104, 546, 93 };
+
+float relativeXOf (float frequency) { return std::log10 (frequency / 10.0f) / 3.30103f; }
+
+/** Whether a pixel shows the curve's warm fill rather than the dark card or a gray grid line. */
+bool isLit (juce::Colour c) { return c.getRed() > 90 && c.getRed() > c.getBlue() + 15; }
+
+/** The share of the plot's columns right of the crossover shape (from 0.5 of the width)
+    whose pixel low in the plot (at 0.85 of its height, about -99 dB) is lit by the curve's
+    fill. */
+float litShare (const juce::Image& image, juce::Rectangle<int> plot)
+{
+    if (! image.isValid())
+        return -1.0f;
+
+    const auto y = plot.getY() + juce::roundToInt (0.85f * static_cast<float> (plot.getHeight()));
+    int lit = 0, columns = 0;
+
+    for (auto x = plot.getX() + plot.getWidth() / 2; x < plot.getRight() - 2; ++x, ++columns)
+        lit += isLit (image.getPixelAt (x, y)) ? 1 : 0;
+
+    return static_cast<float> (lit) / static_cast<float> (juce::jmax (1, columns));
+}
+
+/** The columns that litShare counts as lit, with their colours, for a failure message. */
+juce::String litColumns (const juce::Image& image, juce::Rectangle<int> plot)
+{
+    juce::String text;
+    const auto y = plot.getY() + juce::roundToInt (0.85f * static_cast<float> (plot.getHeight()));
+
+    for (auto x = plot.getX() + plot.getWidth() / 2; image.isValid() && x < plot.getRight() - 2; ++x)
+        if (const auto c = image.getPixelAt (x, y); isLit (c))
+            text << x << "," << y << ": " << c.toDisplayString (false) << "  ";
+
+    return text;
+}
+
+/** Takes screenshots until one satisfies the condition (or a generous number of tries
+    has passed, so that a broken display fails instead of hanging); returns the last. */
+juce::Image waitForScreen (const juce::File& file, const std::function<bool (const juce::Image&)>& condition)
+{
+    juce::Image image;
+
+    for (int attempt = 0; attempt < 300; ++attempt)
+    {
+        image = screenshot (file);
+
+        if (image.isValid() && condition (image))
+            break;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+
+    return image;
+}
+
+} // namespace
+
+TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsTheFrequency)
+{
+    if (! findProgram ("Xvfb").has_value())
+        GTEST_SKIP() << "Xvfb is not installed";
+
+    ASSERT_TRUE (findProgram ("import").has_value()) << "ImageMagick's import is needed beside Xvfb";
+    ASSERT_TRUE (findProgram ("xdotool").has_value()) << "xdotool is needed beside Xvfb";
+
+    LiveDisplay display;
+    ASSERT_TRUE (display.isRunning());
+
+    tolvane::test::TemporaryFolder folder;
+    const auto silenceCue = folder.file ("silence"), doneCue = folder.file ("done");
+    const auto shotFile = folder.file ("screen.png");
+
+    // Audio runs (and the plug-in is prepared) before the editor opens, as in a host that
+    // is playing when its user opens the plug-in.
+    RunningHost host ({ TOLVANE_VST3_PATH,
+                        "--play", "noise",
+                        "--editor", "--editor-window-id",
+                        "--wait-for-file", silenceCue.getFullPathName(),
+                        "--play", "silence",
+                        "--wait-for-file", doneCue.getFullPathName(),
+                        "--play-stop", "--params", "--editor-close" });
+    ASSERT_TRUE (host.isStarted());
+
+    const auto windowId = host.readUntilLineStartingWith ("editor-window: ");
+    ASSERT_TRUE (windowId.has_value()) << host.getOutput();
+
+    const auto origin = display.screenPositionOf (static_cast<unsigned long> (windowId->getLargeIntValue()));
+    const auto plot = plotInWindow + origin;
+
+    // Noise: the curve fills the plot from well above -99 dB.
+    const auto noise = waitForScreen (shotFile, [&] (const juce::Image& image) { return litShare (image, plot) > 0.95f; });
+    EXPECT_GT (litShare (noise, plot), 0.95f) << host.getOutput();
+
+    // The handle (a white dot) sits on the -40 dB line at 100 Hz.
+    const juce::Point<int> handle { plot.getX() + juce::roundToInt (relativeXOf (100.0f) * static_cast<float> (plot.getWidth())),
+                                    plot.getY() + juce::roundToInt (3.0f / 7.0f * static_cast<float> (plot.getHeight())) };
+    ASSERT_GT (noise.getPixelAt (handle.x, handle.y).getBrightness(), 0.8f) << "no handle where the layout puts it";
+
+    // Silence: the curve falls 60 dB per second to the bottom and is gone.
+    silenceCue.create();
+    const auto silence = waitForScreen (shotFile, [&] (const juce::Image& image) { return litShare (image, plot) == 0.0f; });
+    EXPECT_EQ (litShare (silence, plot), 0.0f) << litColumns (silence, plot);
+
+    // Drag the handle to the right; a drag across the plot's width moves it by the width.
+    constexpr int dragPixels = 79;
+    const auto target = handle.translated (dragPixels, 0);
+    juce::StringArray drag { findProgram ("xdotool").value_or ("xdotool"), "mousemove", juce::String (handle.x), juce::String (handle.y),
+                             "sleep", "0.2", "mousedown", "1", "sleep", "0.2" };
+
+    for (int step = 1; step <= 8; ++step)
+        drag.addArray ({ "mousemove", juce::String (handle.x + dragPixels * step / 8), juce::String (handle.y), "sleep", "0.05" });
+
+    drag.addArray ({ "sleep", "0.2", "mouseup", "1" });
+    ASSERT_EQ (runProgram (drag), 0);
+
+    // The handle follows; then the host reports the parameter as it sees it.
+    const auto moved = waitForScreen (shotFile, [&] (const juce::Image& image) { return image.getPixelAt (target.x, target.y).getBrightness() > 0.8f; });
+    EXPECT_GT (moved.getPixelAt (target.x, target.y).getBrightness(), 0.8f);
+
+    doneCue.create();
+    ASSERT_EQ (host.finish(), 0) << host.getOutput();
+
+    const auto parameters = tolvane::test::parseParameters (host.getOutput());
+    const auto frequency = std::find_if (parameters.begin(), parameters.end(), [] (const auto& p) { return p.name == "Frequency"; });
+    ASSERT_NE (frequency, parameters.end()) << host.getOutput();
+
+    const auto expected = 10.0f * std::pow (10.0f, 3.30103f * (relativeXOf (100.0f) + dragPixels / static_cast<float> (plot.getWidth())));
+    EXPECT_NEAR (frequency->text.getFloatValue(), expected, 0.04f * expected) << host.getOutput();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+/** The actions of tolvane-host that open the plug-in's editor in a window, as a host
+    shows it, and resize it:
+
+      --editor                 open the editor in a window; prints "editor-size: WxH"
+      --editor-resize W H      resize the window as a host would; prints the size the
+                               editor accepted
+      --editor-window-id       prints "editor-window: ID" (the X window, for screenshots)
+      --editor-close           close the window
+
+    The window goes before the plug-in instance does. */
+class EditorActions
+{
+public:
+    EditorActions();
+    ~EditorActions();
+
+    /** Runs the action if it is one of these; false otherwise. nextArgument gives the
+        action's next argument (and throws when there is none). */
+    bool handle (const juce::String& action, const std::function<juce::String()>& nextArgument,
+                 juce::AudioPluginInstance& plugin);
+
+private:
+    class Window;
+    std::unique_ptr<Window> window;
+};
