@@ -12,6 +12,9 @@ packages=(
     lv2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
+    # A small LV2 plug-in collection: the host tests always run beside other installed
+    # LV2 bundles, as on a musician's machine.
+    mda-lv2
 )
 
 missing=()

@@ -2,9 +2,12 @@
 
 #include "core/ParameterFactory.h"
 #include "core/PluginEditor.h"
+#include "core/SessionBlob.h"
 #include "core/Version.h"
 #include "dsp/MainProcessorFactory.h"
+#include "dsp/NonFiniteGuard.h"
 #include "model/IChannelList.h"
+#include "model/ValueTreeChannelList.h"
 
 #include <iostream>
 
@@ -35,17 +38,62 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor()
 
     stateReplacingService = std::make_unique<PluginStateReplacingService> (pluginState);
     stateSnapshot = std::make_unique<PluginStateSnapshot> (pluginState, pluginStateTree);
+    channelList->addChangeListener (&channelListMirror);
 
-    // Brings the channel list in step with the initial layout, which requests the first
-    // signal path: until it is installed, blocks pass through unprocessed.
+    // Brings the channel list in step with the initial layout. The signal path for it is
+    // built when the host prepares; until then blocks pass through unprocessed.
     applyBusLayouts (getBusesLayout());
 }
 
 AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 {
-    // Deferred tasks holding a weak reference find the processor gone from here on; the
-    // members then go in reverse order of declaration.
-    masterReference.clear();
+    // From here on no message-thread callback of this processor runs, and work it posted
+    // finds it gone; the members then go in reverse order of declaration.
+    holdMessageThread();
+    pluginState.channelList()->removeChangeListener (&channelListMirror);
+}
+
+template <typename Function>
+void AudioPluginAudioProcessor::onMessageThread (Function&& function, bool evenWhenOnIt)
+{
+    if (! evenWhenOnIt && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        function();
+        return;
+    }
+
+    ++pendingStateEdits;
+
+    juce::MessageManager::callAsync ([this, alive = getAliveFlag(), function = std::forward<Function> (function)]
+    {
+        // Runs on the message thread, which a destructor elsewhere holds still before it
+        // clears the flag: once seen true, the processor lives until this returns.
+        if (! alive->load())
+            return;
+
+        function();
+        --pendingStateEdits;
+    });
+}
+
+void AudioPluginAudioProcessor::ChannelListMirror::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // Edits still on their way will set the expected flags themselves.
+    if (owner.pendingStateEdits.load() != 0)
+        return;
+
+    const auto current = ProcessorBusService::channelInfoListOf (*owner.pluginState.channelList());
+    const juce::ScopedLock lock (owner.flagsLock);
+    owner.expectedChannelInfos = current;
+}
+
+ChannelInfoList AudioPluginAudioProcessor::channelInfosForPreparation()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread() && pendingStateEdits.load() == 0)
+        return ProcessorBusService::channelInfoListOf (*pluginState.channelList());
+
+    const juce::ScopedLock lock (flagsLock);
+    return expectedChannelInfos;
 }
 
 const juce::String AudioPluginAudioProcessor::getName() const { return productName; }
@@ -56,8 +104,11 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 {
     applyLayoutToTaps();
 
-    // The signal path takes the rate and block size under its own preparation lock,
-    // so a rebuild on the message thread never sees half of them.
+    // The signal path for the current layout and flags is built here, so the first block
+    // is processed at full level, in real time or offline. It takes the rate and block
+    // size under its own preparation lock, so a rebuild on the message thread never sees
+    // half of them.
+    mainProcessor->setChannelInfoList (channelInfosForPreparation());
     mainProcessor->prepareToPlay (sampleRate, samplesPerBlock);
 
     inputTap.prepareToPlay (sampleRate, samplesPerBlock);
@@ -82,14 +133,20 @@ void AudioPluginAudioProcessor::releaseResources()
 
 void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const auto numSamples = buffer.getNumSamples();
+
+    // A NaN or infinite input sample (a glitch upstream) is taken as silence, so it
+    // reaches neither the displays nor the filters.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        NonFiniteGuard::replaceNonFinite (buffer.getWritePointer (channel), numSamples);
+
     inputTap.processBlock (buffer, midi);
     mainProcessor->processBlock (buffer, midi);
-
-    const auto numSamples = buffer.getNumSamples();
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
+        NonFiniteGuard::replaceNonFinite (samples, numSamples);
         juce::FloatVectorOperations::clip (samples, samples, -outputClipLimit, outputClipLimit, numSamples);
     }
 
@@ -98,7 +155,7 @@ void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
 bool AudioPluginAudioProcessor::isSignalPathSettled() const
 {
-    return pendingLayoutEdits.load() == 0 && busService->isUpToDate() && mainProcessor->isSettled();
+    return pendingStateEdits.load() == 0 && busService->isUpToDate() && mainProcessor->isSettled();
 }
 
 //==============================================================================
@@ -131,26 +188,28 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
         mainProcessor->setBusesLayout (layouts);
     }
 
-    const auto channelInfos = getChannelInfoListOf (getBusesLayout());
+    // A new layout takes its default flags, unless a session restored just before holds
+    // flags for exactly this many channels: hosts often apply the session's layout after
+    // restoring it, and the user's choices must survive that.
+    auto channelInfos = getChannelInfoListOf (getBusesLayout());
+
+    {
+        const juce::ScopedLock lock (flagsLock);
+
+        if (restoredFlags.has_value() && restoredFlags->size() == channelInfos.size())
+        {
+            for (size_t i = 0; i < channelInfos.size(); ++i)
+                channelInfos[i].isLFE = (*restoredFlags)[i];
+
+            restoredFlags.reset();
+        }
+
+        expectedChannelInfos = channelInfos;
+    }
 
     // The channel list lives on the message thread; a layout applied elsewhere hands its
     // edit over instead of touching the list here.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        followLayout (channelInfos);
-    }
-    else
-    {
-        ++pendingLayoutEdits;
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioPluginAudioProcessor> (this), channelInfos]
-        {
-            if (auto* processor = weakThis.get())
-            {
-                processor->followLayout (channelInfos);
-                --processor->pendingLayoutEdits;
-            }
-        });
-    }
+    onMessageThread ([this, channelInfos] { followLayout (channelInfos); }, false);
 
     return true;
 }
@@ -165,8 +224,8 @@ void AudioPluginAudioProcessor::followLayout (const ChannelInfoList& channelInfo
 
     pluginState.channelList()->replaceChannels (flags);
 
-    // The installed main processor was built for the previous layout: renew it even
-    // when the new layout has the same LFE positions.
+    // Unless the host prepared for the new layout already, the installed main processor
+    // was built for the previous one: renew it even when the LFE positions stay the same.
     busService->onLayoutApplied();
 }
 
@@ -202,8 +261,8 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     auto parameterCopy = parameters.copyState();
 
     // The live plug-in state may only be read on the message thread; other threads take
-    // the last complete copy of it.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // the last complete copy of it (or a restored state still on its way).
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! stateSnapshot->hasPending())
         stateSnapshot->refresh();
 
     auto pluginStateCopy = stateSnapshot->get();
@@ -217,29 +276,46 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto root = data != nullptr && sizeInBytes > 0
-                          ? juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes))
-                          : juce::ValueTree();
+    // Hosts hand back whatever their project file holds: the blob is read without trust,
+    // and one that is not a session of ours is ignored.
+    const auto root = SessionBlob::read (data, sizeInBytes);
 
-    if (! root.isValid() || ! root.hasType (IDs::state))
+    if (! root.isValid())
         return;
 
     // Parameters are restored at once, on the caller's thread, under the parameter
     // state's own lock: a host that restores and then changes a parameter expects its
     // change to win, which a restore arriving later on the message thread would undo.
     if (const auto restoredParameters = root.getChildWithName (IDs::parameters); restoredParameters.isValid())
-        parameters.replaceState (restoredParameters.createCopy());
+    {
+        auto checked = restoredParameters.createCopy();
+        SessionBlob::checkParameterValues (checked, parameters);
+        parameters.replaceState (checked);
+    }
 
-    // The plug-in state lives on the message thread and is replaced there.
+    // The plug-in state lives on the message thread and is replaced there. Until then a
+    // save returns the restored state, and a preparation builds for its flags.
     if (const auto restoredPluginState = root.getChildWithName (IDs::pluginState); restoredPluginState.isValid())
     {
-        juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioPluginAudioProcessor> (this),
-                                          tree = restoredPluginState.createCopy()]
+        const auto tree = restoredPluginState.createCopy();
+        const auto restoredList = tree.getChildWithName (IDs::channelList);
+        const auto flags = ValueTreeChannelList::flagsOf (restoredList);
+
         {
-            if (auto* processor = weakThis.get())
-                processor->stateReplacingService->replaceState (tree);
-        });
+            const juce::ScopedLock lock (flagsLock);
+            expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, getChannelInfoListOf (getBusesLayout()));
+            restoredFlags = restoredList.isValid() ? std::optional<std::vector<bool>> (flags) : std::nullopt;
+        }
+
+        stateSnapshot->setPending (tree);
+        onMessageThread ([this, tree] { restorePluginState (tree); }, true);
     }
+}
+
+void AudioPluginAudioProcessor::restorePluginState (const juce::ValueTree& restored)
+{
+    stateReplacingService->replaceState (restored, getChannelInfoListOf (getBusesLayout()));
+    stateSnapshot->installed (restored);
 }
 
 } // namespace brellis

@@ -2,6 +2,7 @@
 
 #include "analysis/AudioTap.h"
 #include "common/ChannelInfo.h"
+#include "core/MessageThreadTeardown.h"
 #include "core/PluginStateReplacingService.h"
 #include "core/PluginStateSnapshot.h"
 #include "core/ProcessorBusService.h"
@@ -13,12 +14,16 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brellis
 {
 
-/** The object the host creates for each plug-in instance. */
-class AudioPluginAudioProcessor : public juce::AudioProcessor
+/** The object the host creates for each plug-in instance. Hosts may create and destroy it
+    on any thread, with or without a message thread of their own running. */
+class AudioPluginAudioProcessor : private MessageThreadTeardown,
+                                  public juce::AudioProcessor
 {
 public:
     AudioPluginAudioProcessor();
@@ -87,6 +92,26 @@ private:
     static BusesProperties makeBusesProperties();
     void applyLayoutToTaps();
     void followLayout (const ChannelInfoList& channelInfos);
+    void restorePluginState (const juce::ValueTree& restored);
+
+    /** Runs the function on the message thread: now when called there (unless asked to
+        post even then), otherwise posted, and then only if this processor still exists
+        when it runs. */
+    template <typename Function>
+    void onMessageThread (Function&& function, bool evenWhenOnIt);
+
+    /** The flags the signal path is prepared for: the channel list's, once the edits on
+        their way to the message thread have arrived. */
+    ChannelInfoList channelInfosForPreparation();
+
+    /** Keeps the expected flags in step with edits made on the message thread (the
+        user's LFE choices). */
+    struct ChannelListMirror : public juce::ChangeListener
+    {
+        explicit ChannelListMirror (AudioPluginAudioProcessor& ownerIn) : owner (ownerIn) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override;
+        AudioPluginAudioProcessor& owner;
+    };
 
     static constexpr float tapLengthSeconds = 1.0f;
 
@@ -102,10 +127,18 @@ private:
     // A copy of the plug-in state for hosts that save from another thread.
     std::unique_ptr<PluginStateSnapshot> stateSnapshot;
 
-    // Layout changes applied off the message thread whose channel-list edit is still on its way.
-    std::atomic<int> pendingLayoutEdits { 0 };
+    // Layout changes and restores whose edit of the plug-in state is still on its way to
+    // the message thread.
+    std::atomic<int> pendingStateEdits { 0 };
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (AudioPluginAudioProcessor)
+    // What the channel list will hold once those edits have arrived, and the flags of the
+    // latest restored session, kept until a layout of their channel count takes them (a
+    // host may apply the session's layout after restoring it). Never touched by the audio thread.
+    juce::CriticalSection flagsLock;
+    ChannelInfoList expectedChannelInfos;
+    std::optional<std::vector<bool>> restoredFlags;
+    ChannelListMirror channelListMirror { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
 };
 

@@ -11,12 +11,22 @@ PluginStateReplacingService::PluginStateReplacingService (IPluginState& state) :
 {
 }
 
-void PluginStateReplacingService::replaceState (juce::ValueTree newState)
+ChannelInfoList PluginStateReplacingService::fittedFlags (const std::vector<bool>& restored, const ChannelInfoList& layoutDefaults)
+{
+    auto flags = layoutDefaults;
+
+    for (size_t i = 0; i < flags.size() && i < restored.size(); ++i)
+        flags[i].isLFE = restored[i];
+
+    return flags;
+}
+
+void PluginStateReplacingService::replaceState (juce::ValueTree newState, const ChannelInfoList& layoutDefaults)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     auto copy = newState.createCopy();
-    const auto numChannels = pluginState.channelList()->size();
+    const auto numChannels = static_cast<int> (layoutDefaults.size());
 
     // Fit the restored channels in a stand-alone list, then put that list in the copy.
     juce::ValueTree owner (IDs::channelList);
@@ -34,7 +44,7 @@ void PluginStateReplacingService::replaceState (juce::ValueTree newState)
         fitted.replaceState (restoredList);
 
         while (fitted.size() < numChannels)
-            fitted.add (false);
+            fitted.add (layoutDefaults[static_cast<size_t> (fitted.size())].isLFE);
 
         auto fittedNode = owner.getChildWithName (IDs::channelList);
 

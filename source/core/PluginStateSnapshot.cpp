@@ -32,11 +32,38 @@ juce::ValueTree PluginStateSnapshot::get() const
 
     {
         const juce::ScopedLock sl (lock);
-        published = snapshot;
+        published = pending.isValid() ? pending : snapshot;
     }
 
     // The published tree is never edited, so copying it outside the lock is safe.
     return published.createCopy();
+}
+
+void PluginStateSnapshot::setPending (const juce::ValueTree& restored)
+{
+    auto copy = restored.createCopy();
+    const juce::ScopedLock sl (lock);
+    pending = std::move (copy);
+}
+
+void PluginStateSnapshot::installed (const juce::ValueTree& restored)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (pending.isEquivalentTo (restored))
+            pending = {};
+    }
+
+    refresh();
+}
+
+bool PluginStateSnapshot::hasPending() const
+{
+    const juce::ScopedLock sl (lock);
+    return pending.isValid();
 }
 
 void PluginStateSnapshot::changeListenerCallback (juce::ChangeBroadcaster*)

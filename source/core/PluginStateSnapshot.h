@@ -23,8 +23,19 @@ public:
     /** Message thread: copies the live tree now. */
     void refresh();
 
-    /** Any thread: a deep copy of the last complete state. */
+    /** Any thread: a deep copy of the last complete state, or of a restored state that
+        is still on its way to the message thread. */
     juce::ValueTree get() const;
+
+    /** Any thread: a restored state that saves return until the message thread has
+        installed it (see installed). */
+    void setPending (const juce::ValueTree& restored);
+
+    /** Message thread: the restored state has been installed; the copy follows the live
+        tree again unless a newer restore is on its way. */
+    void installed (const juce::ValueTree& restored);
+
+    bool hasPending() const;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -32,6 +43,7 @@ private:
     IPluginState& pluginState;
     juce::ValueTree liveTree;
     juce::ValueTree snapshot;
+    juce::ValueTree pending;
     juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStateSnapshot)

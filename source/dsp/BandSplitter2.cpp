@@ -1,5 +1,7 @@
 #include "dsp/BandSplitter2.h"
 
+#include "dsp/NonFiniteGuard.h"
+
 namespace brellis
 {
 
@@ -28,6 +30,8 @@ void BandSplitter2::DSPKernel::reset()
 
 void BandSplitter2::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    preparedSampleRate = sampleRate;
+
     const auto numInputs = getTotalNumInputChannels();
     kernels.resize (static_cast<size_t> (numInputs / 2));
 
@@ -38,6 +42,13 @@ void BandSplitter2::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     for (auto& kernel : kernels)
         kernel.prepare (spec);
+}
+
+float BandSplitter2::limitedCutoff (float requested, double sampleRate) noexcept
+{
+    const auto highest = static_cast<float> (sampleRate * maxCutoffFractionOfRate);
+    const auto cutoff = requested >= minCutoff ? requested : minCutoff; // NaN takes the lowest
+    return juce::jmin (cutoff, highest);
 }
 
 void BandSplitter2::releaseResources()
@@ -59,17 +70,28 @@ void BandSplitter2::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (numInputs >= 2)
     {
         const auto half = numInputs / 2;
+        const auto cutoff = limitedCutoff (crossoverFrequency, preparedSampleRate);
 
         const auto numKernels = juce::jmin (static_cast<int> (kernels.size()), buffer.getNumChannels() - half);
 
         for (int i = 0; i < numKernels; ++i)
         {
             auto& kernel = kernels[static_cast<size_t> (i)];
-            kernel.filter.setCutoffFrequency (crossoverFrequency);
+            kernel.filter.setCutoffFrequency (cutoff);
 
             float* channels[] = { buffer.getWritePointer (i), buffer.getWritePointer (i + half) };
             juce::dsp::AudioBlock<float> block (channels, 2, static_cast<size_t> (numSamples));
             kernel.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+            // A filter that met a non-finite sample, or overflowed on a huge one, would
+            // output nothing else from then on: start it afresh and drop this block's bands.
+            if (NonFiniteGuard::containsNonFinite (channels[0], numSamples)
+                || NonFiniteGuard::containsNonFinite (channels[1], numSamples))
+            {
+                kernel.filter.reset();
+                juce::FloatVectorOperations::clear (channels[0], numSamples);
+                juce::FloatVectorOperations::clear (channels[1], numSamples);
+            }
         }
     }
 

@@ -41,10 +41,21 @@ public:
 
     static constexpr float bandClipLimit = 2.0f;
 
+    /** The cutoff actually used: limited to 0.45 times the sample rate, where the
+        filters stay stable whatever rate a host or a file brings (at half the rate and
+        above they blow up), and to at least 1 Hz. */
+    static float limitedCutoff (float requested, double sampleRate) noexcept;
+
+    static constexpr double maxCutoffFractionOfRate = 0.45;
+    static constexpr float minCutoff = 1.0f;
+
     std::vector<DSPKernel> kernels;
 
-    /** Cutoff in Hz, applied to every kernel at the start of each block. */
+    /** Cutoff in Hz, applied (limited as above) to every kernel at the start of each block. */
     float crossoverFrequency = 2000.0f;
+
+private:
+    double preparedSampleRate = 48000.0;
 };
 
 } // namespace brellis

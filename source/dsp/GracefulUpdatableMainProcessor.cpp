@@ -9,17 +9,56 @@ GracefulUpdatableMainProcessor::GracefulUpdatableMainProcessor (juce::AudioProce
 {
 }
 
-// Members go in reverse order: the pending list, the factory, the main processor; the
-// base then stops the silence watcher and cancels a pending rebuild.
+// Members go in reverse order: the standby, the pending list, the factory, the main
+// processor; the base then stops the silence watcher and cancels a pending rebuild.
 GracefulUpdatableMainProcessor::~GracefulUpdatableMainProcessor() = default;
+
+void GracefulUpdatableMainProcessor::setChannelInfoList (ChannelInfoList list)
+{
+    const juce::ScopedLock lock (preparationLock);
+    pendingChannelInfoList = std::move (list);
+}
 
 void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoList list)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    // A fade-out already running, or a rebuild already waiting, picks up the latest list.
-    pendingChannelInfoList = std::move (list);
-    startFadingOut();
+    adoptSwitchedStandby();
+
+    {
+        const juce::ScopedLock lock (preparationLock);
+
+        auto fitted = list;
+        fitted.resize (static_cast<size_t> (juce::jmax (0, parentProcessor.getTotalNumOutputChannels())), ChannelInfo { false });
+
+        // Already playing exactly this (a preparation built it): nothing to renew.
+        if (getFadeState() == FadingIn && mainProcessor != nullptr && standby == nullptr
+            && fitted == installedChannelInfoList && parentProcessor.getBusesLayout() == installedLayout
+            && isMainProcessorReady.load())
+        {
+            pendingChannelInfoList = std::move (list);
+            return;
+        }
+
+        // A fade-out already running, or a rebuild already waiting, picks up the latest list.
+        pendingChannelInfoList = std::move (list);
+
+        if (parentProcessor.isNonRealtime() && getSampleRate() > 0.0)
+        {
+            // Offline: build now, and let the audio thread switch at silence.
+            auto created = build();
+            auto* offered = created.get();
+
+            if (standbyOffer.exchange (offered) != nullptr)
+                standby.reset(); // the previous offer was never taken
+
+            standby = std::move (created);
+            standbyChannelInfoList = pendingChannelInfoList;
+        }
+    }
+
+    if (! startFadingOut() && hasStandbyOffer())
+        watchFade();
 }
 
 const IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor() const { return mainProcessor.get(); }
@@ -27,49 +66,112 @@ IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor() { return main
 
 bool GracefulUpdatableMainProcessor::isSettled() const
 {
-    return mainProcessor != nullptr && isMainProcessorReady.load() && isAtFullLevel();
+    return mainProcessor != nullptr && isMainProcessorReady.load() && isAtFullLevel() && standby == nullptr
+        && active.load() == mainProcessor.get();
+}
+
+std::unique_ptr<IMainProcessor> GracefulUpdatableMainProcessor::build()
+{
+    const auto layout = parentProcessor.getBusesLayout();
+    const auto numChannels = parentProcessor.getTotalNumOutputChannels();
+
+    auto list = pendingChannelInfoList;
+    list.resize (static_cast<size_t> (juce::jmax (0, numChannels)), ChannelInfo { false });
+
+    auto created = factory->create (&parentProcessor, layout, std::move (list));
+    created->setRateAndBufferSizeDetails (getSampleRate(), getBlockSize());
+    created->prepareToPlay (getSampleRate(), getBlockSize());
+    return created;
+}
+
+void GracefulUpdatableMainProcessor::install (std::unique_ptr<IMainProcessor> created)
+{
+    installedLayout = parentProcessor.getBusesLayout();
+    installedChannelInfoList = pendingChannelInfoList;
+    installedChannelInfoList.resize (static_cast<size_t> (juce::jmax (0, parentProcessor.getTotalNumOutputChannels())), ChannelInfo { false });
+
+    auto previous = std::exchange (mainProcessor, std::move (created));
+    active.store (mainProcessor.get());
+    isMainProcessorReady.store (true);
+    ++numRenewals;
+    previous.reset(); // the audio thread no longer runs it
 }
 
 void GracefulUpdatableMainProcessor::onBecomeSilent()
 {
-    std::unique_ptr<IMainProcessor> previous;
-
     {
         const juce::ScopedLock lock (preparationLock);
 
-        const auto layout = parentProcessor.getBusesLayout();
-        const auto numChannels = parentProcessor.getTotalNumOutputChannels();
+        // An offer the audio thread did not take before going silent is dropped: the
+        // rebuild below uses the latest list anyway.
+        if (standbyOffer.exchange (nullptr) != nullptr)
+            standby.reset();
+        else
+            adoptSwitchedStandby();
 
-        auto list = pendingChannelInfoList;
-        list.resize (static_cast<size_t> (juce::jmax (0, numChannels)), ChannelInfo { false });
-
-        auto created = factory->create (&parentProcessor, layout, std::move (list));
-        created->setRateAndBufferSizeDetails (getSampleRate(), getBlockSize());
-        created->prepareToPlay (getSampleRate(), getBlockSize());
-
-        previous = std::exchange (mainProcessor, std::move (created));
-        isMainProcessorReady.store (true);
-        ++numRenewals;
+        install (build());
     }
 
     startFadingIn();
-    previous.reset(); // the audio thread stopped using it before the fade reached silence
 }
 
-void GracefulUpdatableMainProcessor::prepareToPlayImpl (double sampleRate, int blockSize)
+bool GracefulUpdatableMainProcessor::switchToStandbyOnAudioThread() noexcept
 {
-    if (mainProcessor == nullptr)
+    auto* offered = standbyOffer.exchange (nullptr);
+
+    if (offered == nullptr)
+        return false;
+
+    active.store (offered);
+    return true;
+}
+
+bool GracefulUpdatableMainProcessor::hasStandbyOffer() const noexcept
+{
+    return standbyOffer.load() != nullptr;
+}
+
+void GracefulUpdatableMainProcessor::onWatchFade()
+{
+    adoptSwitchedStandby();
+}
+
+void GracefulUpdatableMainProcessor::adoptSwitchedStandby()
+{
+    const juce::ScopedLock lock (preparationLock);
+
+    // Offered and no longer on offer: the audio thread took it, and took it only after
+    // it had finished with the processor it replaces.
+    if (standby == nullptr || standbyOffer.load() != nullptr)
         return;
 
-    isMainProcessorReady.store (getBusesLayout() == mainProcessor->getBusesLayout());
-    mainProcessor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    mainProcessor->prepareToPlay (sampleRate, blockSize);
+    installedLayout = parentProcessor.getBusesLayout();
+    installedChannelInfoList = standbyChannelInfoList;
+    installedChannelInfoList.resize (static_cast<size_t> (juce::jmax (0, parentProcessor.getTotalNumOutputChannels())), ChannelInfo { false });
+
+    auto previous = std::exchange (mainProcessor, std::move (standby));
+    isMainProcessorReady.store (true);
+    ++numRenewals;
+    previous.reset();
+}
+
+void GracefulUpdatableMainProcessor::prepareToPlayImpl (double, int)
+{
+    // No audio runs while preparing: whatever was on offer is dropped, and the processor
+    // for the current layout is built and installed here and now.
+    standbyOffer.store (nullptr);
+    standby.reset();
+
+    install (build());
+    installedAtFullLevel();
 }
 
 void GracefulUpdatableMainProcessor::processBlockImpl (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (mainProcessor != nullptr && isMainProcessorReady.load (std::memory_order_acquire))
-        mainProcessor->processBlock (buffer, midi);
+    auto* processor = active.load (std::memory_order_acquire);
+
+    if (processor != nullptr && isMainProcessorReady.load (std::memory_order_acquire))
+        processor->processBlock (buffer, midi);
 }
 
 void GracefulUpdatableMainProcessor::releaseResourcesImpl()

@@ -23,8 +23,14 @@ public:
 };
 
 /** Runs every block through the current main processor, and replaces that processor
-    behind a fade whenever the channel description changes. New processors are built
-    and prepared on the message thread while the output is silent. */
+    behind a fade whenever the channel description changes.
+
+    Preparing builds and installs the main processor for the current layout at once, so
+    processing starts at full level. Later renewals, while playing in real time, fade the
+    output out, build the new processor on the message thread while it is silent, and
+    fade back in. While the host processes offline the new processor is built as soon as
+    it is asked for and the audio thread switches to it the moment its fade-out reaches
+    silence, so a faster-than-real-time render never waits in silence. */
 class GracefulUpdatableMainProcessor : public IGracefulUpdatableMainProcessor
 {
 public:
@@ -34,6 +40,11 @@ public:
     void requestToRenewMainProcessor (ChannelInfoList list) override;
     const IMainProcessor* getMainProcessor() const override;
     IMainProcessor* getMainProcessor() override;
+
+    /** Any thread but the audio thread: the channel description the next preparation (or
+        rebuild) builds for. Entries beyond the parent's channel count are dropped; missing
+        ones are non-LFE. */
+    void setChannelInfoList (ChannelInfoList list);
 
     /** True when the current main processor runs at full level with no renewal under way. */
     bool isSettled() const;
@@ -50,13 +61,40 @@ protected:
     void processBlockImpl (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void releaseResourcesImpl() override;
     void onBecomeSilent() override;
+    bool switchToStandbyOnAudioThread() noexcept override;
+    bool hasStandbyOffer() const noexcept override;
+    void onWatchFade() override;
 
 private:
+    /** Under the preparation lock: a prepared main processor for the parent's layout and
+        the pending channel description. */
+    std::unique_ptr<IMainProcessor> build();
+
+    /** Under the preparation lock, while the audio thread does not use the current one. */
+    void install (std::unique_ptr<IMainProcessor> created);
+
+    /** Message thread: takes ownership of a standby the audio thread has switched to. */
+    void adoptSwitchedStandby();
+
     juce::AudioProcessor& parentProcessor;
     std::unique_ptr<IMainProcessor> mainProcessor;
     std::unique_ptr<IMainProcessorFactory> factory;
     std::atomic<bool> isMainProcessorReady { false };
     ChannelInfoList pendingChannelInfoList;
+
+    // What the installed processor was built for.
+    ChannelInfoList installedChannelInfoList;
+    juce::AudioProcessor::BusesLayout installedLayout;
+
+    // The processor the audio thread runs: the installed one, or a standby it switched to.
+    std::atomic<IMainProcessor*> active { nullptr };
+
+    // Offline renewals: a processor built ahead (owned here, message thread) and the offer
+    // of it to the audio thread, which takes it by exchanging the offer for null.
+    std::unique_ptr<IMainProcessor> standby;
+    ChannelInfoList standbyChannelInfoList;
+    std::atomic<IMainProcessor*> standbyOffer { nullptr };
+
     std::atomic<int> numRenewals { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GracefulUpdatableMainProcessor)

@@ -76,7 +76,20 @@ void IGracefulUpdatableProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (state == FadingOut)
     {
         if (level <= silenceThresholdDb)
-            fadeState.store (Silent); // the message thread's watcher takes it from here
+        {
+            if (switchToStandbyOnAudioThread())
+            {
+                fadeState.store (FadingIn);
+
+                // A newer processor offered meanwhile: fade out again for it.
+                if (hasStandbyOffer())
+                    fadeState.store (FadingOut);
+            }
+            else
+            {
+                fadeState.store (Silent); // the message thread's watcher takes it from here
+            }
+        }
     }
     else if (! atFullLevel.load (std::memory_order_relaxed) && level >= fullLevelDb)
     {
@@ -102,6 +115,18 @@ bool IGracefulUpdatableProcessor::startFadingOut()
     return false;
 }
 
+void IGracefulUpdatableProcessor::installedAtFullLevel()
+{
+    fadeLevelDb.setCurrentAndTargetValue (fullLevelDb);
+    fadeState.store (FadingIn);
+    atFullLevel.store (true);
+}
+
+void IGracefulUpdatableProcessor::watchFade()
+{
+    silenceWatcher.startTimer (silenceWatchIntervalMs);
+}
+
 void IGracefulUpdatableProcessor::startFadingIn()
 {
     atFullLevel.store (false);
@@ -120,10 +145,19 @@ void IGracefulUpdatableProcessor::handleAsyncUpdate()
 
 void IGracefulUpdatableProcessor::SilenceWatcher::timerCallback()
 {
-    if (owner.fadeState.load() == Silent)
+    owner.onWatchFade();
+
+    const auto state = owner.fadeState.load();
+
+    if (state == Silent)
     {
         stopTimer();
         owner.triggerAsyncUpdate();
+    }
+    else if (state == FadingIn && ! owner.hasStandbyOffer())
+    {
+        stopTimer(); // the fade-out ended with a processor switched in on the audio thread
+        owner.onWatchFade();
     }
 }
 

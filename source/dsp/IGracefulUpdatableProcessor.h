@@ -65,8 +65,26 @@ protected:
         started the fade-out, false if one was already running or silence reached. */
     bool startFadingOut();
 
+    /** Message thread: keeps watching the fade (see onWatchFade) without starting one. */
+    void watchFade();
+
     /** Message thread: after the rebuild, lets the audio thread fade back in. */
     void startFadingIn();
+
+    /** While no audio runs (preparation): the processor was rebuilt in place and plays at
+        full level from the next block, with no fade pending. */
+    void installedAtFullLevel();
+
+    /** Audio thread, when a fade-out reaches silence: returns true if a processor built in
+        advance was switched in, so the output fades straight back in instead of waiting
+        silent for the message thread. Must not allocate, lock or wait. */
+    virtual bool switchToStandbyOnAudioThread() noexcept { return false; }
+
+    /** Message thread, every few milliseconds while a fade-out is under way. */
+    virtual void onWatchFade() {}
+
+    /** True once a standby processor has been offered to the audio thread (see above). */
+    virtual bool hasStandbyOffer() const noexcept { return false; }
 
     /** Serialises preparation with the message thread's rebuild, so a host that prepares
         on another thread cannot race it. Never taken on the audio thread. */

@@ -40,7 +40,7 @@ void MainProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     mixBuffer.setSize (numChannels + 1, preparedSize, false, false, false);
     lowBandPointers.resize (static_cast<size_t> (numChannels));
-    nonLfeChannelPointers.reserve (nonLfeChannelMap.size());
+    nonLfeChannelPointers.resize (nonLfeChannelMap.size());
     preparedBlockSize = preparedSize;
 }
 
@@ -90,18 +90,19 @@ void MainProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 void MainProcessor::processSection (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                                     BlockSettings settings)
 {
+    using Vector = juce::FloatVectorOperations;
+
     const auto N = numNonLfeChannels;
     const auto S = numSamples;
 
-    // The host block's non-LFE channels, in ordinal order.
-    nonLfeChannelPointers.resize (nonLfeChannelMap.size());
-
+    // V: the host block's non-LFE channels, in ordinal order. The views are plain channel
+    // pointer arrays sized when the processor was prepared: a framework buffer referring to
+    // 32 channels or more would allocate its pointer table on every block.
     for (const auto& [channel, ordinal] : nonLfeChannelMap)
         nonLfeChannelPointers[static_cast<size_t> (ordinal)] = buffer.getWritePointer (channel, startSample);
 
-    nonLfeView.setDataToReferTo (nonLfeChannelPointers.data(), static_cast<int> (nonLfeChannelPointers.size()), S);
-    auto& V = nonLfeView;
-    const auto n = V.getNumChannels();
+    auto* const* V = nonLfeChannelPointers.data();
+    const auto n = static_cast<int> (nonLfeChannelPointers.size());
 
     // Split each channel into its band buffer: channel 0 low band, channel 1 high band.
     for (int k = 0; k < n; ++k)
@@ -111,19 +112,20 @@ void MainProcessor::processSection (juce::AudioBuffer<float>& buffer, int startS
         if (processor.bandBuffer.getNumSamples() < S)
             processor.bandBuffer.setSize (2, S, false, false, false);
 
-        processor.bandBuffer.copyFrom (0, 0, V, k, 0, S);
+        processor.bandBuffer.copyFrom (0, 0, V[k], S);
 
         juce::AudioBuffer<float> bands (processor.bandBuffer.getArrayOfWritePointers(), 2, S);
         processor.splitter->processBlock (bands, emptyMidi);
     }
 
-    V.clear();
+    for (int k = 0; k < n; ++k)
+        Vector::clear (V[k], S);
 
+    // L: the low bands.
     for (int k = 0; k < N; ++k)
         lowBandPointers[static_cast<size_t> (k)] = channelProcessors[static_cast<size_t> (k)]->bandBuffer.getWritePointer (0);
 
-    lowBandView.setDataToReferTo (lowBandPointers.data(), N, S);
-    auto& L = lowBandView;
+    auto* const* L = lowBandPointers.data();
 
     mixBuffer.clear();
 
@@ -131,7 +133,7 @@ void MainProcessor::processSection (juce::AudioBuffer<float>& buffer, int startS
     const auto meanGain = 1.0f / static_cast<float> (N);
 
     for (int k = 0; k < N; ++k)
-        mixBuffer.addFrom (0, 0, L, k, 0, S, meanGain);
+        mixBuffer.addFrom (0, 0, L[k], S, meanGain);
 
     // Channel u + 1: D_u = -(N / (2 (N - 1))) (L_u - M).
     const auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
@@ -139,7 +141,7 @@ void MainProcessor::processSection (juce::AudioBuffer<float>& buffer, int startS
 
     for (int u = 0; u < N; ++u)
         for (int v = 0; v < N; ++v)
-            mixBuffer.addFrom (u + 1, 0, L, v, 0, S, u == v ? wSelf : wOff);
+            mixBuffer.addFrom (u + 1, 0, L[v], S, u == v ? wSelf : wOff);
 
     const auto sideGain = settings.intensity / -100.0f + 1.0f;
 
@@ -148,22 +150,21 @@ void MainProcessor::processSection (juce::AudioBuffer<float>& buffer, int startS
             mixBuffer.applyGain (channel, 0, S, sideGain);
 
     // Each low band becomes M + sideGain (L_k - M).
-    L.clear();
     const auto scale = static_cast<float> (N - 1) * -2.0f / static_cast<float> (N);
 
     for (int k = 0; k < N; ++k)
     {
-        L.addFrom (k, 0, mixBuffer, 0, 0, S);
-        L.addFrom (k, 0, mixBuffer, k + 1, 0, S, scale);
+        Vector::copy (L[k], mixBuffer.getReadPointer (0), S);
+        Vector::addWithMultiply (L[k], mixBuffer.getReadPointer (k + 1), scale, S);
     }
 
     for (int k = 0; k < n; ++k)
     {
         const auto& bands = channelProcessors[static_cast<size_t> (k)]->bandBuffer;
-        V.copyFrom (k, 0, bands, 0, 0, S);
+        Vector::copy (V[k], bands.getReadPointer (0), S);
 
         if (! settings.solo)
-            V.addFrom (k, 0, bands, 1, 0, S);
+            Vector::add (V[k], bands.getReadPointer (1), S);
     }
 }
 

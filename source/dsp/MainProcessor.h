@@ -44,7 +44,6 @@ public:
     std::vector<float*> lowBandPointers;
     ChannelInfoList channelInfoList;
     std::vector<float*> nonLfeChannelPointers;
-    juce::AudioBuffer<float> nonLfeView;
     std::map<int, int> nonLfeChannelMap;
     int numNonLfeChannels = -1;
 
@@ -57,7 +56,6 @@ private:
 
     void processSection (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, BlockSettings settings);
 
-    juce::AudioBuffer<float> lowBandView;
     juce::MidiBuffer emptyMidi;
     int preparedBlockSize = 0;
 };

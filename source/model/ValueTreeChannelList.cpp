@@ -87,6 +87,20 @@ void ValueTreeChannelList::replaceState (const juce::ValueTree& newState)
     replacePropertiesAndChildren (newState, IDs::channelList);
 }
 
+std::vector<bool> ValueTreeChannelList::flagsOf (const juce::ValueTree& listNode)
+{
+    std::vector<bool> flags;
+
+    if (! listNode.hasType (IDs::channelList))
+        return flags;
+
+    for (const auto& child : listNode)
+        if (child.hasType (IDs::channel) && child.getProperty (IDs::concreteType).toString() == ValueTreeChannel::channelType)
+            flags.push_back (static_cast<bool> (child.getProperty (IDs::isLFE, false)));
+
+    return flags;
+}
+
 int ValueTreeChannelList::size() const { return channels.objects.size(); }
 
 IChannel* ValueTreeChannelList::operator[] (int index) const

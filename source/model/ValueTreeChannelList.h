@@ -57,6 +57,10 @@ public:
     void removeChangeListener (juce::ChangeListener* listener) override;
     void sendChangeMessage() override;
 
+    /** The LFE flags a "CHANNEL_LIST" tree describes, as a list bound to it would hold
+        them, without binding one (so any thread may ask about a tree of its own). */
+    static std::vector<bool> flagsOf (const juce::ValueTree& listNode);
+
 private:
     _ValueTreeChannelList channels;
     ValueTreeChangeBroadcaster broadcaster;

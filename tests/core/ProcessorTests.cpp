@@ -9,6 +9,18 @@ namespace
 
 using brellis::AudioPluginAudioProcessor;
 
+void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
+{
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start,
+                                        juce::jmin (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+}
+
 TEST (Processor, HostFacingConstants)
 {
     AudioPluginAudioProcessor processor;
@@ -74,6 +86,49 @@ TEST (Processor, OutputIsClippedToPlusMinusTwoAndSilenceStaysSilent)
         const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel), 4800);
         EXPECT_EQ (range.getStart(), -2.0f) << channel;
         EXPECT_EQ (range.getEnd(), 2.0f) << channel;
+    }
+}
+
+TEST (Processor, NonFiniteInputIsTakenAsSilenceAndLeavesNoTrace)
+{
+    // Two settled processors get the same noise; one of them also gets bad samples.
+    // Its output is the other's with each bad sample taken as 0: never non-finite, never
+    // latched, and within milliseconds the clean signal's output again.
+    constexpr int block = 480, numBlocks = 40, length = block * numBlocks;
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::tuple<int, int, float>> badSamples { { 0, 2 * block + 5, nan }, { 1, 10 * block, inf }, { 0, 20 * block + 479, -inf } };
+
+    tolvane::test::RunningProcessor glitched, clean, reference;
+    for (auto* running : { &glitched, &clean, &reference })
+        ASSERT_TRUE (running->settle());
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> input (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            input.setSample (channel, i, random.nextFloat() - 0.5f);
+
+    auto glitchedAudio = input, cleanAudio = input, referenceAudio = input;
+    for (const auto& [channel, index, value] : badSamples)
+    {
+        glitchedAudio.setSample (channel, index, value);
+        referenceAudio.setSample (channel, index, 0.0f);
+    }
+
+    processInBlocks (glitched.processor, glitchedAudio, block);
+    processInBlocks (clean.processor, cleanAudio, block);
+    processInBlocks (reference.processor, referenceAudio, block);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (glitchedAudio.getSample (channel, i), referenceAudio.getSample (channel, i)) << channel << " " << i;
+
+        // 20 ms after the last bad sample the output is the clean signal's.
+        const auto settled = 20 * block + 479 + 960;
+        for (int i = settled; i < length; ++i)
+            ASSERT_NEAR (glitchedAudio.getSample (channel, i), cleanAudio.getSample (channel, i), 1.0e-4f) << channel << " " << i;
     }
 }
 

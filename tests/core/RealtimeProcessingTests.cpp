@@ -16,10 +16,19 @@ TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
     if (! ScopedRealtimeCounter::isAvailable())
         GTEST_SKIP() << "allocation hooks are not available in this build";
 
-    for (const auto& set : { Set::stereo(), Set::create5point1(), Set::create7point1point4() })
+    // 64 channels with one LFE: 63 processed channels, past any fixed-size channel table.
+    for (const auto& [set, lfe] : { std::pair { Set::stereo(), -1 }, { Set::create5point1(), -1 }, { Set::create7point1point4(), -1 },
+                                    { Set::discreteChannels (64), 5 } })
     {
         RunningProcessor running (set);
         ASSERT_TRUE (running.settle());
+
+        if (lfe >= 0)
+        {
+            running.setFlag (lfe, true);
+            ASSERT_TRUE (running.settle());
+        }
+
         const auto renewalsBefore = running.renewals();
 
         std::atomic<bool> stop { false };
@@ -32,6 +41,11 @@ TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
             juce::MidiBuffer midi;
             juce::Random random (1);
 
+            // The host's views of its buffers, made before counting: one that refers to 32
+            // channels or more allocates its channel table.
+            juce::AudioBuffer<float> fullBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), RunningProcessor::blockSize);
+            juce::AudioBuffer<float> shortBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), RunningProcessor::blockSize / 3);
+
             ScopedRealtimeCounter counter;
 
             while (! stop)
@@ -41,9 +55,7 @@ TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
                         buffer.setSample (channel, i, random.nextFloat() - 0.5f);
 
                 // Blocks shorter than the prepared size come too.
-                const auto length = blocks % 7 == 0 ? RunningProcessor::blockSize / 3 : RunningProcessor::blockSize;
-                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), length);
-                running.processor.processBlock (view, midi);
+                running.processor.processBlock (blocks % 7 == 0 ? shortBlock : fullBlock, midi);
                 ++blocks;
                 std::this_thread::sleep_for (std::chrono::microseconds (100));
             }

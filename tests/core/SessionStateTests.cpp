@@ -112,13 +112,14 @@ TEST (SessionState, RestoredListIsFittedToTheLayoutInForce)
     EXPECT_EQ (stereo.flags(), (std::vector<bool> { true, false }));
     EXPECT_EQ (ids (stereo.processor), (std::vector<juce::String> { surroundIds[0], surroundIds[1] }));
 
-    // Stereo into 5.1: two restored channels, four new non-LFE ones (even at the LFE position).
+    // Stereo into 5.1: two restored channels, and the layout's defaults for the four it does
+    // not cover (the LFE position stays LFE).
     const auto stereoBlob = saveState (stereo.processor);
     RunningProcessor surroundAgain (Set::create5point1());
     ASSERT_TRUE (surroundAgain.settle());
     restoreState (surroundAgain.processor, stereoBlob);
     ASSERT_TRUE (surroundAgain.settle());
-    EXPECT_EQ (surroundAgain.flags(), (std::vector<bool> { true, false, false, false, false, false }));
+    EXPECT_EQ (surroundAgain.flags(), (std::vector<bool> { true, false, false, true, false, false }));
     EXPECT_EQ (ids (surroundAgain.processor)[0], surroundIds[0]);
 }
 
@@ -179,10 +180,12 @@ TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)
     EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 37.5f);
     setPlain (target.processor, "Intensity", 80.0f);
 
-    // The plug-in state waits for the message thread; a save meanwhile has the old one.
+    // The plug-in state waits for the message thread; a save meanwhile already returns the
+    // restored one.
     EXPECT_EQ (ids (target.processor), idsBefore);
-    const auto between = juce::ValueTree::readFromData (saveState (target.processor).getData(), saveState (target.processor).getSize());
-    EXPECT_FALSE (static_cast<bool> (between.getChildWithName (IDs::pluginState)[IDs::linkBands]));
+    const auto betweenBlob = saveState (target.processor);
+    const auto between = juce::ValueTree::readFromData (betweenBlob.getData(), betweenBlob.getSize());
+    EXPECT_TRUE (static_cast<bool> (between.getChildWithName (IDs::pluginState)[IDs::linkBands]));
 
     pumpMessages (20);
     EXPECT_EQ (ids (target.processor), ids (session.running.processor));
@@ -216,7 +219,7 @@ TEST (SessionState, StateWithoutChannelListOrParametersRestoresWhatItHas)
     restoreState (target.processor, blob);
     ASSERT_TRUE (target.settle());
     EXPECT_TRUE (target.processor.getPluginState().linkBands());
-    EXPECT_EQ (target.flags(), std::vector<bool> (6, false));
+    EXPECT_EQ (target.flags(), (std::vector<bool> { false, false, false, true, false, false }));
     EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 100.0f);
 }
 

@@ -3,6 +3,8 @@
 
 #include "DspTestSupport.h"
 
+#include "dsp/NonFiniteGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -157,6 +159,70 @@ TEST (BandSplitter, EachBandLeavesClippedToPlusMinusTwo)
         const auto range = juce::FloatVectorOperations::findMinAndMax (audio.getReadPointer (channel), length);
         EXPECT_EQ (range.getStart(), -2.0f) << channel;
         EXPECT_EQ (range.getEnd(), 2.0f) << channel;
+    }
+}
+
+TEST (BandSplitter, AFilterThatMeetsANonFiniteSampleStartsAfreshInsteadOfLatching)
+{
+    constexpr int block = 480, length = 120 * block;
+    const auto input = sine (50.0, length, 0.5f);
+    const auto reference = bandGains (100.0f, 50.0);
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+    {
+        auto splitter = makeSplitter (juce::AudioChannelSet::stereo(), 100.0f, block);
+        juce::AudioBuffer<float> audio (2, length);
+        audio.clear();
+        audio.copyFrom (0, 0, input.data(), length);
+        audio.setSample (0, 3 * block + 17, bad);
+        audio.setSample (0, 3 * block + 18, bad);
+        processInBlocks (*splitter, audio, block);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            // The block whose filter went non-finite is dropped.
+            EXPECT_FALSE (brellis::NonFiniteGuard::containsNonFinite (audio.getReadPointer (channel), length)) << bad;
+            EXPECT_EQ (audio.getMagnitude (channel, 3 * block, block), 0.0f) << bad;
+        }
+
+        // In the last second both bands carry the 50 Hz tone as if nothing had happened.
+        EXPECT_NEAR (amplitudeAt (audio.getReadPointer (0), length, 50.0) / 0.5, reference.low, 1.0e-4) << bad;
+        EXPECT_NEAR (amplitudeAt (audio.getReadPointer (1), length, 50.0) / 0.5, reference.high, 1.0e-4) << bad;
+    }
+}
+
+TEST (BandSplitter, CutoffStaysBelowHalfTheSampleRateSoTheFiltersStayStable)
+{
+    EXPECT_EQ (brellis::BandSplitter2::limitedCutoff (1000.0f, 1500.0), 675.0f);
+    EXPECT_EQ (brellis::BandSplitter2::limitedCutoff (1000.0f, 48000.0), 1000.0f);
+    EXPECT_EQ (brellis::BandSplitter2::limitedCutoff (std::numeric_limits<float>::quiet_NaN(), 48000.0), 1.0f);
+    EXPECT_EQ (brellis::BandSplitter2::limitedCutoff (-5.0f, 48000.0), 1.0f);
+
+    // At 1500 Hz a 1000 Hz crossover would sit past the Nyquist frequency: a 100 Hz tone
+    // still comes out as a bounded tone with no offset.
+    constexpr double rate = 1500.0;
+    constexpr int length = 15000;
+    auto splitter = std::make_unique<brellis::BandSplitter2>();
+    splitter->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo()));
+    splitter->setRateAndBufferSizeDetails (rate, 150);
+    splitter->prepareToPlay (rate, 150);
+    splitter->crossoverFrequency = 1000.0f;
+
+    juce::AudioBuffer<float> audio (2, length);
+    audio.clear();
+    for (int i = 0; i < length; ++i)
+        audio.setSample (0, i, 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / rate)));
+
+    processInBlocks (*splitter, audio, 150);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_FALSE (brellis::NonFiniteGuard::containsNonFinite (audio.getReadPointer (channel), length));
+        EXPECT_LT (audio.getMagnitude (channel, length / 2, length / 2), 1.0f) << channel;
+        double mean = 0.0;
+        for (int i = length / 2; i < length; ++i)
+            mean += audio.getSample (channel, i);
+        EXPECT_LT (std::abs (mean / (length / 2)), 1.0e-3) << channel;
     }
 }
 

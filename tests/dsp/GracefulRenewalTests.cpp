@@ -66,6 +66,7 @@ public:
 };
 
 const ChannelInfoList twoNonLfe { { false }, { false } };
+const ChannelInfoList firstLfe { { true }, { false } };
 
 class GracefulRenewal : public testing::Test
 {
@@ -113,26 +114,34 @@ protected:
     std::unique_ptr<GracefulUpdatableMainProcessor> renewal;
 };
 
-TEST_F (GracefulRenewal, PassesInputUnchangedBeforeTheFirstRenewal)
+TEST_F (GracefulRenewal, PreparingInstallsTheSignalPathAtFullLevel)
 {
     EXPECT_EQ (renewal->getFadingDuration(), 2400);
-    EXPECT_EQ (renewal->getMainProcessor(), nullptr);
+    EXPECT_EQ (factory->created, 1);
+    EXPECT_EQ (factory->lists.back(), twoNonLfe);
+    EXPECT_TRUE (renewal->isSettled());
 
     const auto block = runBlock();
-    EXPECT_EQ (block.getSample (0, 0), 1.0f);
-    EXPECT_EQ (block.getSample (1, blockSize - 1), 1.0f);
-    EXPECT_FALSE (renewal->isSettled());
+    EXPECT_EQ (block.getSample (0, 0), 0.5f);
+    EXPECT_EQ (block.getSample (1, blockSize - 1), 0.5f);
+
+    // Asking for what already plays renews nothing.
+    renewal->requestToRenewMainProcessor (twoNonLfe);
+    EXPECT_EQ (runBlock().getSample (0, 0), 0.5f);
+    pumpMessages (30);
+    EXPECT_EQ (factory->created, 1);
+    EXPECT_EQ (renewal->getNumRenewals(), 1);
 }
 
 TEST_F (GracefulRenewal, FadesOutInFiveBlocksStaysSilentThenFadesInOverFive)
 {
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    renewal->requestToRenewMainProcessor (firstLfe);
 
     for (int block = 0; block < 5; ++block)
     {
         EXPECT_FALSE (renewal->isSilent()) << block;
         const auto out = runBlock();
-        EXPECT_NEAR (out.getSample (0, 0), gainAfterBlocks (0.0f, -48.0f, block), 1.0e-6f) << block;
+        EXPECT_NEAR (out.getSample (0, 0), 0.5f * gainAfterBlocks (0.0f, -48.0f, block), 1.0e-6f) << block;
         EXPECT_LT (out.getSample (0, blockSize - 1), out.getSample (0, 0)) << block;
     }
 
@@ -145,12 +154,12 @@ TEST_F (GracefulRenewal, FadesOutInFiveBlocksStaysSilentThenFadesInOverFive)
         EXPECT_EQ (out.getMagnitude (0, blockSize), 0.0f);
     }
 
-    EXPECT_EQ (factory->created, 0) << "nothing is built on the audio thread";
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return factory->created == 1; }));
+    EXPECT_EQ (factory->created, 1) << "nothing is built on the audio thread";
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return factory->created == 2; }));
     EXPECT_FALSE (renewal->isSilent());
     ASSERT_NE (factory->last, nullptr);
     EXPECT_EQ (factory->last->preparedRate, sampleRate);
-    EXPECT_EQ (factory->last->list, twoNonLfe);
+    EXPECT_EQ (factory->last->list, firstLfe);
 
     // Up again over five blocks, through the new processor (gain 0.5).
     for (int block = 0; block < 5; ++block)
@@ -169,15 +178,15 @@ TEST_F (GracefulRenewal, FadesOutInFiveBlocksStaysSilentThenFadesInOverFive)
 
 TEST_F (GracefulRenewal, TwoQuickRequestsGiveOneRenewalWithTheLaterList)
 {
-    const ChannelInfoList later { { true }, { false } };
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    const ChannelInfoList later { { false }, { true } };
+    renewal->requestToRenewMainProcessor (firstLfe);
     runBlock();
     renewal->requestToRenewMainProcessor (later);
 
     completeRenewal();
     pumpMessages (30);
 
-    EXPECT_EQ (factory->created, 1);
+    EXPECT_EQ (factory->created, 2);
     EXPECT_EQ (factory->lists.back(), later);
 }
 
@@ -185,7 +194,7 @@ TEST_F (GracefulRenewal, ListIsFittedToTheParentsChannelCount)
 {
     renewal->requestToRenewMainProcessor ({ { true }, { false }, { true } });
     completeRenewal();
-    EXPECT_EQ (factory->lists.back(), (ChannelInfoList { { true }, { false } }));
+    EXPECT_EQ (factory->lists.back(), firstLfe);
 
     renewal->requestToRenewMainProcessor ({});
     completeRenewal();
@@ -194,7 +203,7 @@ TEST_F (GracefulRenewal, ListIsFittedToTheParentsChannelCount)
 
 TEST_F (GracefulRenewal, RequestDuringFadeInFadesOutFromTheCurrentLevelOverTheFullLength)
 {
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    renewal->requestToRenewMainProcessor (firstLfe);
     completeRenewal();
 
     runBlock();
@@ -215,7 +224,7 @@ TEST_F (GracefulRenewal, RequestDuringFadeInFadesOutFromTheCurrentLevelOverTheFu
 
 TEST_F (GracefulRenewal, BlockLongerThanTheRemainingCountdownEndsExactlyAtTheTarget)
 {
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    renewal->requestToRenewMainProcessor (firstLfe);
     runBlock (2000);
     EXPECT_FALSE (renewal->isSilent());
     const auto out = runBlock (4000); // 400 samples remain of the fade
@@ -224,37 +233,22 @@ TEST_F (GracefulRenewal, BlockLongerThanTheRemainingCountdownEndsExactlyAtTheTar
     EXPECT_GT (out.getSample (0, 0), 0.0f);
 }
 
-TEST_F (GracefulRenewal, PrepareDuringAFadeOutJumpsToSilence)
+TEST_F (GracefulRenewal, PrepareDuringAFadeOutInstallsTheRequestedPathAtFullLevel)
 {
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    renewal->requestToRenewMainProcessor (firstLfe);
     runBlock();
     renewal->prepareToPlay (sampleRate, blockSize);
 
-    EXPECT_EQ (runBlock().getMagnitude (0, blockSize), 0.0f);
-    EXPECT_TRUE (renewal->isSilent());
-}
-
-TEST_F (GracefulRenewal, LayoutChangeWithoutRenewalPassesBlocksUnprocessed)
-{
-    renewal->requestToRenewMainProcessor (twoNonLfe);
-    completeRenewal();
-
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (renewal->setBusesLayout (mono));
-    renewal->prepareToPlay (sampleRate, blockSize);
-
-    for (int i = 0; i < 6; ++i)
-        runBlock();
-
-    EXPECT_EQ (runBlock().getSample (0, 0), 1.0f) << "no longer processed by the stale processor";
-    EXPECT_FALSE (renewal->isSettled());
+    EXPECT_EQ (factory->lists.back(), firstLfe);
+    EXPECT_EQ (runBlock().getSample (0, 0), 0.5f);
+    EXPECT_TRUE (renewal->isSettled());
+    pumpMessages (30);
+    EXPECT_EQ (factory->created, 2);
 }
 
 TEST_F (GracefulRenewal, DestroyingWhileSilentCancelsThePendingRebuild)
 {
-    renewal->requestToRenewMainProcessor (twoNonLfe);
+    renewal->requestToRenewMainProcessor (firstLfe);
 
     while (! renewal->isSilent())
         runBlock();

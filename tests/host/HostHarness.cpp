@@ -12,6 +12,11 @@ std::vector<PluginBinary> pluginBinaries()
     return { { "VST3", TOLVANE_VST3_PATH }, { "LV2", TOLVANE_LV2_PATH } };
 }
 
+void PrintTo (const PluginBinary& binary, std::ostream* os)
+{
+    *os << binary.format << " " << juce::File (binary.path).getFileName();
+}
+
 ProcessResult runHost (const juce::StringArray& arguments)
 {
     juce::StringArray command { TOLVANE_HOST_PATH };

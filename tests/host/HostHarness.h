@@ -4,6 +4,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 namespace tolvane::test
@@ -17,6 +18,9 @@ struct PluginBinary
 
 /** Both plug-in binaries the build produces. */
 std::vector<PluginBinary> pluginBinaries();
+
+/** How a test case shows the binary: its format and bundle name. */
+void PrintTo (const PluginBinary& binary, std::ostream* os);
 
 struct ProcessResult
 {

@@ -1,6 +1,8 @@
 #include "RenderHarness.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <pty.h>
@@ -182,6 +184,51 @@ AudioFileInfo readAudio (const juce::File& file)
     info.isFloat = reader->usesFloatingPointData;
     info.formatName = format->getFormatName();
     return info;
+}
+
+juce::int64 offsetOf (const juce::File& file, const char* text)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    const auto* begin = static_cast<const char*> (data.getData());
+    const auto* end = begin + data.getSize();
+    const auto* found = std::search (begin, end, text, text + std::strlen (text));
+    return found == end ? -1 : found - begin;
+}
+
+void overwriteBytes (const juce::File& file, juce::int64 offset, std::initializer_list<juce::uint8> bytes)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    jassert (offset >= 0 && offset + static_cast<juce::int64> (bytes.size()) <= static_cast<juce::int64> (data.getSize()));
+    data.copyFrom (bytes.begin(), static_cast<int> (offset), bytes.size());
+    file.replaceWithData (data.getData(), data.getSize());
+}
+
+void flipBits (const juce::File& file, juce::int64 offset, juce::uint8 mask)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    jassert (offset >= 0 && offset < static_cast<juce::int64> (data.getSize()));
+    static_cast<juce::uint8*> (data.getData())[offset] ^= mask;
+    file.replaceWithData (data.getData(), data.getSize());
+}
+
+void truncateFile (const juce::File& file, juce::int64 size)
+{
+    [[maybe_unused]] const auto result = ::truncate (file.getFullPathName().toRawUTF8(), size);
+    jassert (result == 0);
+}
+
+bool processHasOpen (pid_t pid, const juce::File& file)
+{
+    const juce::File descriptors ("/proc/" + juce::String (pid) + "/fd");
+
+    for (const auto& entry : juce::RangedDirectoryIterator (descriptors, false, "*", juce::File::findFiles | juce::File::findDirectories))
+        if (entry.getFile().getLinkedTarget() == file)
+            return true;
+
+    return false;
 }
 
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,

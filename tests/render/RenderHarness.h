@@ -66,6 +66,16 @@ struct AudioFileInfo
 /** Reads a WAV, AIFF or FLAC file; an empty result (0 channels) when it cannot. */
 AudioFileInfo readAudio (const juce::File& file);
 
+/** Byte surgery for damaged-file cases. offsetOf() finds the first occurrence of a
+    four-character chunk id (or any text), -1 when there is none. */
+juce::int64 offsetOf (const juce::File& file, const char* text);
+void overwriteBytes (const juce::File& file, juce::int64 offset, std::initializer_list<juce::uint8> bytes);
+void flipBits (const juce::File& file, juce::int64 offset, juce::uint8 mask);
+void truncateFile (const juce::File& file, juce::int64 size);
+
+/** True when the process has the file open (it is reading it). */
+bool processHasOpen (pid_t pid, const juce::File& file);
+
 /** Sine tones: channel c gets frequency hz[c % n] with phase phases[c % n] (radians). */
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,
                                 std::vector<double> phases, float amplitude);

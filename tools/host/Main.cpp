@@ -32,8 +32,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+extern "C"
+{
+#include <lilv/lilv.h>
+}
+
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -114,30 +120,38 @@ public:
         }
         else if (isLv2)
         {
-            // Load exactly the bundle asked for: keep the user's installed bundles
-            // (~/.lv2) out of the scan so a copy with the same URI cannot stand in.
+            // The plug-in is the one this bundle's manifest declares, found by its URI:
+            // JUCE's LV2 hosting names plug-ins by URI and sees every bundle installed
+            // on the machine, not just this one.
+            const auto uri = pluginUriDeclaredBy (pluginFile);
+
+            // Keep the user's installed bundles (~/.lv2) out of the scan, and refuse
+            // when a system-wide bundle declares the same URI: the host would load that
+            // one in place of the bundle asked for.
             const auto realHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
             const auto isolatedHome = juce::File::createTempFile ("tolvane-host-home");
             isolatedHome.createDirectory();
             setenv ("HOME", isolatedHome.getFullPathName().toRawUTF8(), 1);
             format = std::make_unique<juce::LV2PluginFormat>();
+            juce::StringArray scannedFolders;
+
+            for (int i = 0; i < format->getDefaultLocationsToSearch().getNumPaths(); ++i)
+                scannedFolders.add (format->getDefaultLocationsToSearch()[i].getFullPathName()); // "~" expands here
+
             setenv ("HOME", realHome.toRawUTF8(), 1);
             isolatedHome.deleteRecursively();
 
-            const auto uris = format->searchPathsForPlugins (
-                juce::FileSearchPath (pluginFile.getParentDirectory().getFullPathName()), false, false);
+            if (const auto other = otherBundleDeclaring (uri, scannedFolders, pluginFile); other != juce::File())
+                fail ("another bundle with the URI " + uri + " is installed at " + other.getFullPathName()
+                      + " and would be loaded in place of " + pluginFile.getFullPathName());
 
-            for (const auto& uri : uris)
-            {
-                juce::OwnedArray<juce::PluginDescription> candidates;
-                format->findAllTypesForFile (candidates, uri);
+            format->searchPathsForPlugins (juce::FileSearchPath (pluginFile.getParentDirectory().getFullPathName()),
+                                           false, false);
+            format->findAllTypesForFile (found, uri);
 
-                for (auto* candidate : candidates)
-                    if (bundleOf (*candidate) == pluginFile || uris.size() == 1)
-                        found.add (new juce::PluginDescription (*candidate));
-
-                candidates.clear (false);
-            }
+            for (int i = found.size(); --i >= 0;)
+                if (found[i]->fileOrIdentifier != uri)
+                    found.remove (i);
         }
         else
         {
@@ -374,10 +388,62 @@ public:
     }
 
 private:
-    static juce::File bundleOf (const juce::PluginDescription& candidate)
+    /** The URI of the one plug-in that the bundle's manifest.ttl declares, read with
+        lilv on its own, as the bundle alone. */
+    static juce::String pluginUriDeclaredBy (const juce::File& bundle)
     {
-        return juce::File (candidate.fileOrIdentifier).exists() ? juce::File (candidate.fileOrIdentifier)
-                                                               : juce::File();
+        if (! bundle.getChildFile ("manifest.ttl").existsAsFile())
+            fail ("no manifest.ttl in " + bundle.getFullPathName());
+
+        std::unique_ptr<LilvWorld, decltype (&lilv_world_free)> world (lilv_world_new(), lilv_world_free);
+        const auto bundlePath = juce::File::addTrailingSeparator (bundle.getFullPathName());
+        std::unique_ptr<LilvNode, decltype (&lilv_node_free)> bundleUri (
+            lilv_new_file_uri (world.get(), nullptr, bundlePath.toRawUTF8()), lilv_node_free);
+        lilv_world_load_bundle (world.get(), bundleUri.get());
+
+        juce::StringArray uris;
+        const auto* plugins = lilv_world_get_all_plugins (world.get());
+
+        LILV_FOREACH (plugins, i, plugins)
+            uris.add (juce::String::fromUTF8 (lilv_node_as_uri (lilv_plugin_get_uri (lilv_plugins_get (plugins, i)))));
+
+        if (uris.isEmpty())
+            fail ("the manifest of " + bundle.getFullPathName() + " declares no plug-in");
+
+        if (uris.size() > 1)
+            fail ("the manifest of " + bundle.getFullPathName() + " declares " + juce::String (uris.size())
+                  + " plug-ins; this host loads bundles of one");
+
+        return uris[0];
+    }
+
+    /** A bundle other than `bundle` in the folders given that declares a plug-in with
+        this URI, or none. */
+    static juce::File otherBundleDeclaring (const juce::String& uri, const juce::StringArray& folders,
+                                            const juce::File& bundle)
+    {
+        std::unique_ptr<LilvWorld, decltype (&lilv_world_free)> world (lilv_world_new(), lilv_world_free);
+        const auto joined = folders.joinIntoString (":");
+        std::unique_ptr<LilvNode, decltype (&lilv_node_free)> path (lilv_new_string (world.get(), joined.toRawUTF8()),
+                                                                    lilv_node_free);
+        lilv_world_set_option (world.get(), LILV_OPTION_LV2_PATH, path.get());
+        lilv_world_load_all (world.get());
+
+        std::unique_ptr<LilvNode, decltype (&lilv_node_free)> uriNode (lilv_new_uri (world.get(), uri.toRawUTF8()),
+                                                                       lilv_node_free);
+        const auto* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uriNode.get());
+
+        if (plugin == nullptr)
+            return {};
+
+        auto* path8 = lilv_file_uri_parse (lilv_node_as_uri (lilv_plugin_get_bundle_uri (plugin)), nullptr);
+        const juce::File other (juce::String::fromUTF8 (path8));
+        lilv_free (path8);
+
+        std::error_code error;
+        const auto same = std::filesystem::equivalent (other.getFullPathName().toStdString(),
+                                                       bundle.getFullPathName().toStdString(), error);
+        return same ? juce::File() : other;
     }
 
     void setParameter (juce::AudioProcessorParameter& parameter, float normalised)

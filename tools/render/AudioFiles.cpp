@@ -1,5 +1,7 @@
 #include "AudioFiles.h"
 
+#include "AudioFileCheck.h"
+#include "Interrupt.h"
 #include "ToolError.h"
 
 #include <cerrno>
@@ -45,7 +47,7 @@ juce::AudioFormat* formatForFile (const juce::File& file)
     return nullptr;
 }
 
-std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file)
+std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, InputCheck check)
 {
     if (file.isDirectory())
         throw ToolError (name (file) + ": is a folder, not an audio file");
@@ -59,6 +61,14 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file)
         throw ToolError (name (file) + ": unsupported format '" + file.getFileExtension().toStdString()
                          + "' (use .wav, .aif, .aiff or .flac)");
 
+    const auto header = readAudioFileHeader (file, *format, throwIfInterrupted);
+    auto length = header.lengthInSamples;
+
+    if (check == InputCheck::wholeFile && format == &flacFormat)
+        length = decodeWholeFlacFile (file, header);
+
+    throwIfInterrupted();
+
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())
@@ -71,8 +81,13 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file)
 
     stream.release(); // now owned by the reader
 
-    if (reader->numChannels < 1 || reader->sampleRate <= 0.0 || reader->lengthInSamples < 0)
-        throw ToolError (name (file) + ": not a readable " + format->getFormatName().toStdString());
+    if (static_cast<int> (reader->numChannels) != header.numChannels
+        || static_cast<int> (reader->bitsPerSample) != header.bitsPerSample
+        || reader->usesFloatingPointData != header.isFloat
+        || std::abs (reader->sampleRate - header.sampleRate) >= 1.0
+        || (length >= 0 && reader->lengthInSamples != length))
+        throw ToolError (name (file) + ": damaged " + format->getFormatName().toStdString()
+                         + ": its header is inconsistent");
 
     return reader;
 }
@@ -160,13 +175,8 @@ PendingOutputFile::PendingOutputFile (const juce::File& targetFile, bool overwri
         const auto candidate = folder.getChildFile ("." + target.getFileName() + ".tolvane-"
                                                     + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
                                                     + ".part");
-        const auto fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-
-        if (fd >= 0)
-        {
-            ::close (fd);
+        if (createTemporaryFile (candidate))
             temporary = candidate;
-        }
         else if (errno != EEXIST)
             throw ToolError (name (target) + ": cannot create a file in " + name (folder) + " (" + systemReason() + ")");
     }
@@ -180,7 +190,7 @@ PendingOutputFile::~PendingOutputFile()
     writer.reset();
 
     if (! committed)
-        temporary.deleteFile();
+        deleteTemporaryFile (temporary);
 }
 
 juce::AudioFormatWriter& PendingOutputFile::createWriter (double sampleRate, int numChannels, int bitsPerSample)
@@ -237,26 +247,29 @@ void PendingOutputFile::commit()
     const auto from = temporary.getFullPathName().toStdString();
     const auto to = target.getFullPathName().toStdString();
 
-    if (overwrite)
+    finishTemporaryFile (temporary, [&]
     {
-        if (std::rename (from.c_str(), to.c_str()) != 0)
-            throw ToolError (name (target) + ": cannot move the finished file into place (" + systemReason() + ")");
-    }
-    else
-    {
-        // A hard link never replaces an existing name, so a file that appeared at the
-        // target while rendering is left alone.
-        if (::link (from.c_str(), to.c_str()) != 0)
+        if (overwrite)
         {
-            if (errno == EEXIST)
-                throw ToolError (name (target) + ": already exists (use --overwrite to replace it)");
-
-            if (target.exists() || std::rename (from.c_str(), to.c_str()) != 0)
+            if (std::rename (from.c_str(), to.c_str()) != 0)
                 throw ToolError (name (target) + ": cannot move the finished file into place (" + systemReason() + ")");
         }
         else
-            ::unlink (from.c_str());
-    }
+        {
+            // A hard link never replaces an existing name, so a file that appeared at the
+            // target while rendering is left alone.
+            if (::link (from.c_str(), to.c_str()) != 0)
+            {
+                if (errno == EEXIST)
+                    throw ToolError (name (target) + ": already exists (use --overwrite to replace it)");
+
+                if (target.exists() || std::rename (from.c_str(), to.c_str()) != 0)
+                    throw ToolError (name (target) + ": cannot move the finished file into place (" + systemReason() + ")");
+            }
+            else
+                ::unlink (from.c_str());
+        }
+    });
 
     committed = true;
 }

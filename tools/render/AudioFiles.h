@@ -11,9 +11,20 @@ namespace tolvane::render
     null. The formats live for the whole program. */
 juce::AudioFormat* formatForFile (const juce::File& file);
 
+/** How much of an input openInput() checks before handing it to the framework's reader. */
+enum class InputCheck
+{
+    header,   // the header, and for WAV and AIFF that the file holds the audio it announces
+    wholeFile // also decodes a whole FLAC file (its frames are not otherwise checked)
+};
+
 /** Opens an input file; throws ToolError with a one-line reason when the file is
-    missing, not a file, of an unsupported type or not readable as that type. */
-std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file);
+    missing, not a file, of an unsupported type, not readable as that type, or damaged
+    (see readAudioFileHeader()). The framework's reader fills what it cannot read with
+    silence and reports success, so it only sees files that passed these checks; its
+    view of the header must agree with the tool's own. Stops with Interrupted when a
+    signal arrives. */
+std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, InputCheck check);
 
 /** Throws ToolError unless the name has one of the writable extensions. */
 void checkOutputName (const juce::File& file);

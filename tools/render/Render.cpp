@@ -73,7 +73,7 @@ std::vector<RenderJob> planRender (const RenderOptions& options)
         job.input = input;
         job.output = options.output.has_value() ? *options.output : options.outputDir->getChildFile (input.getFileName());
 
-        const auto reader = openInput (input);
+        const auto reader = openInput (input, InputCheck::wholeFile);
         checkOutputName (job.output);
 
         job.numChannels = static_cast<int> (reader->numChannels);
@@ -119,7 +119,7 @@ std::vector<RenderJob> planRender (const RenderOptions& options)
 
 RenderResult renderFile (const RenderJob& job, const RenderOptions& options, bool showProgress)
 {
-    const auto reader = openInput (job.input);
+    const auto reader = openInput (job.input, InputCheck::header);
 
     RenderEngine engine;
     EngineSettings settings;

@@ -1,0 +1,292 @@
+// The processor's life as hosts lead it: instances made and destroyed on host threads
+// while the message thread runs, offline exports right after loading, and sessions
+// restored in the orders hosts use. These tests also run under the sanitizers in CI.
+
+#include "support/RunningProcessor.h"
+
+#include "dsp/MainProcessorFactory.h"
+#include "model/IDs.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+using namespace tolvane::test;
+using Set = juce::AudioChannelSet;
+using brellis::AudioPluginAudioProcessor;
+
+juce::MemoryBlock save (AudioPluginAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+void restore (AudioPluginAudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+}
+
+std::vector<bool> flagsIn (const juce::MemoryBlock& blob)
+{
+    const auto tree = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
+    std::vector<bool> flags;
+    for (const auto& channel : tree.getChildWithName (brellis::IDs::pluginState).getChildWithName (brellis::IDs::channelList))
+        flags.push_back (static_cast<bool> (channel[brellis::IDs::isLFE]));
+    return flags;
+}
+
+/** A 5.1 session whose user chose LFE flags L--L--. */
+juce::MemoryBlock surroundSessionWithTwoLfes()
+{
+    RunningProcessor running (Set::create5point1());
+    EXPECT_TRUE (running.settle());
+    running.setFlag (0, true);
+    EXPECT_TRUE (running.settle());
+    return save (running.processor);
+}
+
+void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+}
+
+TEST (Lifecycle, InstancesMadeAndDestroyedOnAHostThreadWhileTheMessageThreadRuns)
+{
+    const auto session = surroundSessionWithTwoLfes();
+    std::atomic<bool> done { false };
+    std::atomic<int> cycles { 0 };
+
+    // Each instance's constructor, restore and layout post work to the message thread,
+    // and the instance is gone again before, while or after that work runs.
+    std::thread host ([&]
+    {
+        juce::Random random (11);
+
+        for (int i = 0; i < 300; ++i)
+        {
+            auto processor = std::make_unique<AudioPluginAudioProcessor>();
+            restore (*processor, session);
+
+            if (i % 2 == 0)
+                processor->setBusesLayout (busesLayout (Set::create5point1()));
+
+            processor->prepareToPlay (48000.0, 256);
+            juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), 256);
+            juce::MidiBuffer midi;
+
+            for (int block = 0; block < i % 4; ++block)
+            {
+                fillNoise (buffer, random);
+                processor->processBlock (buffer, midi);
+            }
+
+            if (i % 3 == 0)
+                std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (2000)));
+
+            if (i % 5 == 0)
+                save (*processor);
+
+            processor.reset();
+            ++cycles;
+        }
+
+        done = true;
+    });
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return done.load(); }, 600000));
+    host.join();
+    pumpMessages (50); // work posted by the last instances finds them gone
+    EXPECT_EQ (cycles.load(), 300);
+}
+
+/** The plug-in's output against a main processor built for the same layout and flags,
+    run over the same blocks and clipped: equal from the first sample. */
+void expectOfflineRenderMatchesTheEffectFromSampleZero (AudioPluginAudioProcessor& processor, const brellis::ChannelInfoList& flags)
+{
+    constexpr int block = 512;
+    const auto numChannels = processor.getTotalNumInputChannels();
+    processor.setNonRealtime (true);
+    processor.prepareToPlay (48000.0, block);
+
+    auto reference = brellis::MainProcessorFactory().create (&processor, processor.getBusesLayout(), flags);
+    reference->setRateAndBufferSizeDetails (48000.0, block);
+    reference->prepareToPlay (48000.0, block);
+
+    juce::Random random (5);
+    juce::AudioBuffer<float> buffer (numChannels, block), expected (numChannels, block);
+    juce::MidiBuffer midi;
+
+    // Ten seconds, faster than real time and without a turn of the message loop.
+    for (int b = 0; b < 48000 * 10 / block; ++b)
+    {
+        fillNoise (buffer, random);
+        expected.makeCopyOf (buffer);
+        processor.processBlock (buffer, midi);
+        reference->processBlock (expected, midi);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = expected.getWritePointer (channel);
+            juce::FloatVectorOperations::clip (samples, samples, -2.0f, 2.0f, block);
+
+            for (int i = 0; i < block; ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), expected.getSample (channel, i)) << "block " << b << " channel " << channel;
+        }
+    }
+}
+
+brellis::ChannelInfoList infos (std::initializer_list<bool> flags)
+{
+    brellis::ChannelInfoList list;
+    for (auto flag : flags)
+        list.push_back ({ flag });
+    return list;
+}
+
+TEST (Lifecycle, OfflineExportMatchesTheEffectFromSampleZero)
+{
+    {
+        SCOPED_TRACE ("just created");
+        AudioPluginAudioProcessor processor;
+        expectOfflineRenderMatchesTheEffectFromSampleZero (processor, infos ({ false, false }));
+    }
+    {
+        SCOPED_TRACE ("layout changed off the message thread");
+        AudioPluginAudioProcessor processor;
+        std::thread ([&] { processor.setBusesLayout (busesLayout (Set::create5point1())); }).join();
+        expectOfflineRenderMatchesTheEffectFromSampleZero (processor, infos ({ false, false, false, true, false, false }));
+    }
+    {
+        SCOPED_TRACE ("session restored, then its layout applied");
+        const auto session = surroundSessionWithTwoLfes();
+        AudioPluginAudioProcessor processor;
+        restore (processor, session);
+        processor.setBusesLayout (busesLayout (Set::create5point1()));
+        expectOfflineRenderMatchesTheEffectFromSampleZero (processor, infos ({ true, false, false, true, false, false }));
+    }
+    pumpMessages (20);
+}
+
+TEST (Lifecycle, OfflineRenewalIsSilentNoLongerThanItsFade)
+{
+    RunningProcessor running (Set::create5point1());
+    auto& processor = running.processor;
+    processor.setNonRealtime (true);
+    processor.prepareToPlay (48000.0, 480);
+    pumpMessages (10);
+
+    juce::AudioBuffer<float> buffer (6, 480);
+    juce::MidiBuffer midi;
+    const auto renewalsBefore = running.renewals();
+
+    running.setFlag (0, true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor.getSignalPath().getFadeState() == brellis::IGracefulUpdatableProcessor::FadingOut; }));
+
+    // The host renders on without giving the message thread a turn: 5 blocks (50 ms)
+    // fade out, the next ones already fade in with the new signal path.
+    std::vector<float> levels;
+    for (int b = 0; b < 12; ++b)
+    {
+        for (int channel = 0; channel < 6; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, 480);
+        processor.processBlock (buffer, midi);
+        levels.push_back (buffer.getMagnitude (1, 0, 480));
+    }
+
+    EXPECT_LT (levels[4], 0.01f);
+    for (int b = 5; b < 12; ++b)
+        EXPECT_GT (levels[b], 0.0f) << b;
+    EXPECT_NEAR (levels[11], levels[0], 0.05f);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor.isSignalPathSettled(); }));
+    EXPECT_EQ (running.renewals(), renewalsBefore + 1);
+    EXPECT_EQ (processor.getSignalPath().getMainProcessor()->getTotalNumInputChannels(), 6);
+}
+
+TEST (Lifecycle, LfeChoicesSurviveTheOrdersInWhichHostsRestore)
+{
+    const auto session = surroundSessionWithTwoLfes();
+    const std::vector<bool> chosen { true, false, false, true, false, false };
+
+    struct Order
+    {
+        const char* name;
+        std::function<void (AudioPluginAudioProcessor&)> steps;
+    };
+
+    const std::vector<Order> orders {
+        { "layout, then restore", [&] (auto& p) { p.setBusesLayout (busesLayout (Set::create5point1())); restore (p, session); } },
+        { "restore, then layout", [&] (auto& p) { restore (p, session); p.setBusesLayout (busesLayout (Set::create5point1())); } },
+        { "restore, then a discrete layout of six", [&] (auto& p) { restore (p, session); p.setBusesLayout (busesLayout (Set::discreteChannels (6))); } },
+        { "restore, pump, then layout", [&] (auto& p) { restore (p, session); pumpMessages (20); p.setBusesLayout (busesLayout (Set::create5point1())); } },
+        { "restore, then layout on a host thread", [&] (auto& p) { restore (p, session); std::thread ([&] { p.setBusesLayout (busesLayout (Set::create5point1())); }).join(); } },
+    };
+
+    for (const auto& order : orders)
+    {
+        AudioPluginAudioProcessor processor;
+        order.steps (processor);
+        processor.prepareToPlay (48000.0, 512);
+
+        // A save at once returns the restored choices, before and after the message thread ran.
+        EXPECT_EQ (flagsIn (save (processor)), chosen) << order.name;
+        pumpMessages (30);
+        EXPECT_EQ (flagsIn (save (processor)), chosen) << order.name;
+
+        std::vector<bool> flags;
+        auto* list = processor.getPluginState().channelList();
+        for (int i = 0; i < list->size(); ++i)
+            flags.push_back ((*list)[i]->isLFE());
+        EXPECT_EQ (flags, chosen) << order.name;
+    }
+
+    // A layout of another channel count still starts from its own defaults.
+    AudioPluginAudioProcessor processor;
+    processor.setBusesLayout (busesLayout (Set::create5point1()));
+    restore (processor, session);
+    pumpMessages (30);
+    processor.setBusesLayout (busesLayout (Set::create7point1()));
+    pumpMessages (30);
+    EXPECT_EQ (flagsIn (save (processor)), (std::vector<bool> { false, false, false, true, false, false, false, false }));
+}
+
+TEST (Lifecycle, AStereoPresetOnASurroundBusKeepsTheLfeBypassed)
+{
+    RunningProcessor stereo;
+    ASSERT_TRUE (stereo.settle());
+    const auto preset = save (stereo.processor);
+
+    RunningProcessor surround (Set::create5point1());
+    ASSERT_TRUE (surround.settle());
+    restore (surround.processor, preset);
+    pumpMessages (30);
+    ASSERT_TRUE (surround.settle());
+    EXPECT_EQ (surround.flags(), (std::vector<bool> { false, false, false, true, false, false }));
+
+    // A 40 Hz tone on the LFE alone stays there, untouched.
+    constexpr int length = 48000;
+    juce::AudioBuffer<float> audio (6, length);
+    audio.clear();
+    for (int i = 0; i < length; ++i)
+        audio.setSample (3, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * 40.0f * static_cast<float> (i) / 48000.0f));
+    const auto input = audio;
+
+    juce::MidiBuffer midi;
+    for (int start = 0; start < length; start += RunningProcessor::blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 6, start, juce::jmin (RunningProcessor::blockSize, length - start));
+        surround.processor.processBlock (block, midi);
+    }
+
+    for (int channel : { 0, 1, 2, 4, 5 })
+        EXPECT_EQ (audio.getMagnitude (channel, 0, length), 0.0f) << channel;
+    for (int i = 0; i < length; ++i)
+        ASSERT_EQ (audio.getSample (3, i), input.getSample (3, i)) << i;
+}
+
+} // namespace
