@@ -1,3 +1,5 @@
+#include "editor/about/AboutViewContainer.h"
+#include "editor/settings/SettingsViewContainer.h"
 #include "editor/shell/ViewFactories.h"
 
 namespace brellis
@@ -7,7 +9,10 @@ namespace brellis
 // level meter, the settings page and the about modal are added here as they are built.
 ViewFactories ViewFactories::product()
 {
-    return {};
+    ViewFactories views;
+    views.settingsPage = [] (auto mainBus, Navigator& navigator) { return std::make_unique<SettingsViewContainer> (std::move (mainBus), navigator); };
+    views.aboutModal = [] (Binding<bool> showsAboutModal, juce::String version) { return std::make_unique<AboutViewContainer> (std::move (showsAboutModal), version); };
+    return views;
 }
 
 } // namespace brellis
