@@ -11,7 +11,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     lv2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth
+    xvfb xauth xdotool
     # A small LV2 plug-in collection: the host tests always run beside other installed
     # LV2 bundles, as on a musician's machine.
     mda-lv2
