@@ -179,6 +179,11 @@ TEST (SettingsPage, TogglesShowTheFlagsAndAreEnabledByTheRule)
         SettingsPage settings (Set::create7point1());
         EXPECT_EQ (settings.checked(), bools ({ 0, 0, 0, 1, 0, 0, 0, 0 }));
 
+        // Eight toggles do not fit one row of the card: two rows of four, in order.
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (settings.select().getToggle (i).getY(), settings.select().getToggle (i < 4 ? 0 : 4).getY()) << i;
+        EXPECT_GT (settings.select().getToggle (4).getY(), settings.select().getToggle (0).getBottom());
+
         for (int channel : { 1, 2, 3, 5 })
         {
             settings.clickChannel (channel);

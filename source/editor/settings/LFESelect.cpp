@@ -71,33 +71,64 @@ float LFESelect::toggleWidth (int index) const
 
 std::vector<juce::Rectangle<float>> LFESelect::layoutToggles (float width) const
 {
-    std::vector<juce::Rectangle<float>> bounds;
     std::vector<float> widths;
 
     for (int i = 0; i < getNumToggles(); ++i)
         widths.push_back (toggleWidth (i));
 
-    float y = 0.0f;
-
-    for (size_t first = 0; first < widths.size();)
+    // Rows of at most perRow toggles, each as wide as its toggles and their spacing.
+    auto rowsOf = [&widths] (size_t perRow)
     {
-        // As many as fit in the row (at least one).
-        auto last = first + 1;
-        auto rowWidth = widths[first];
+        std::vector<std::pair<size_t, size_t>> rows; // first, end
 
-        while (last < widths.size() && rowWidth + spacing + widths[last] <= width)
-            rowWidth += spacing + widths[last++];
+        for (size_t first = 0; first < widths.size(); first += perRow)
+            rows.emplace_back (first, juce::jmin (widths.size(), first + perRow));
 
-        auto x = (width - rowWidth) * 0.5f;
+        return rows;
+    };
 
-        for (auto i = first; i < last; ++i)
+    auto rowWidth = [this, &widths] (std::pair<size_t, size_t> row)
+    {
+        auto w = 0.0f;
+        for (auto i = row.first; i < row.second; ++i)
+            w += widths[i] + (i > row.first ? spacing : 0.0f);
+        return w;
+    };
+
+    auto fits = [&] (size_t perRow)
+    {
+        for (const auto& row : rowsOf (perRow))
+            if (rowWidth (row) > width)
+                return false;
+        return true;
+    };
+
+    // As few rows as fit the width, with the toggles shared evenly between them (a 7.1 bus
+    // that does not fit one row shows two rows of four, not six and two).
+    auto perRow = juce::jmax<size_t> (1, widths.size());
+
+    for (size_t numRows = 1; numRows <= widths.size(); ++numRows)
+    {
+        perRow = (widths.size() + numRows - 1) / numRows;
+
+        if (fits (perRow))
+            break;
+    }
+
+    std::vector<juce::Rectangle<float>> bounds;
+    auto y = 0.0f;
+
+    for (const auto& row : rowsOf (juce::jmax<size_t> (1, perRow)))
+    {
+        auto x = (width - rowWidth (row)) * 0.5f;
+
+        for (auto i = row.first; i < row.second; ++i)
         {
             bounds.emplace_back (x, y, widths[i], toggleHeight);
             x += widths[i] + spacing;
         }
 
         y += toggleHeight + rowSpacing;
-        first = last;
     }
 
     return bounds;

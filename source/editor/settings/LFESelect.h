@@ -15,8 +15,8 @@ class ObservableChannelList;
     the list allows that channel's flag to change. A click writes the flag through a fresh
     channel model.
 
-    The toggles run in a row, centred; when they do not fit the width they wrap onto
-    further centred rows. refresh() re-reads the list (the owner calls it whenever the list
+    The toggles run in a row, centred; when they do not fit the width they are shared
+    evenly between as few centred rows as fit. refresh() re-reads the list (the owner calls it whenever the list
     changes); after its own write the row refreshes at once, so the enabled states follow
     the rule before the list's change message arrives. */
 class LFESelect : public juce::Component
