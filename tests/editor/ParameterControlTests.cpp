@@ -2,6 +2,8 @@
 
 #include "bridge/PluginProcessorWrapper.h"
 #include "editor/controls/ParameterPanel.h"
+#include "editor/controls/RoundedCard.h"
+#include "editor/toolkit/Palette.h"
 
 #include <thread>
 
@@ -253,4 +255,23 @@ TEST (ParameterControls, HostAndAutomationChangesMoveTheBarTheTextAndTheSwitch)
     }));
     EXPECT_FLOAT_EQ (frequency.getValueBar().getShownValue(), 1.0f);
     EXPECT_FLOAT_EQ (frequency.getSlider().getHandlePosition().get(), 1.0f);
+}
+
+TEST (ParameterControls, RoundedCardCentresItsContentOverABackdropThatTakesTheClicks)
+{
+    auto content = std::make_unique<juce::Component>();
+    auto* inner = content.get();
+    RoundedCard card (500.0f, 300.0f, std::move (content));
+    card.setVisible (true);
+
+    card.setSize (810, 460);
+    EXPECT_EQ (card.cardBounds(), juce::Rectangle<float> (155.0f, 80.0f, 500.0f, 300.0f));
+    EXPECT_EQ (inner->getBounds(), juce::Rectangle<int> (155, 80, 500, 300));
+    EXPECT_EQ (card.getComponentAt (5, 5), &card); // the backdrop, not what lies under it
+
+    card.setSize (400, 200);
+    EXPECT_EQ (inner->getBounds(), card.getLocalBounds());
+
+    const auto image = card.createComponentSnapshot (card.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (200, 100), Palette::background());
 }

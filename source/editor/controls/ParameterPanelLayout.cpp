@@ -86,8 +86,9 @@ juce::Rectangle<float> ParameterPanelLayout::inner() const
 
 juce::Rectangle<float> ParameterPanelLayout::headerRow() const
 {
-    const auto valueHeight = valueSize != nullptr ? valueSize().y : 0.0f;
-    return inner().withHeight (juce::jmax (headerHeight, valueHeight));
+    // A taller value view (a button, the text field) is centred on the row and reaches
+    // into the padding, so the name and the content never move with it.
+    return inner().withHeight (headerHeight);
 }
 
 juce::Rectangle<float> ParameterPanelLayout::valueBounds() const

@@ -68,7 +68,7 @@ juce::TextLayout TolvaneLookAndFeel::layoutTooltip (const juce::String& text, ju
     s.append (text, juce::Font (tooltipFontSize), colour);
 
     juce::TextLayout layout;
-    layout.createLayout (s, tooltipMaxWidth);
+    layout.createLayoutWithBalancedLineLengths (s, tooltipMaxWidth);
     return layout;
 }
 
