@@ -90,7 +90,6 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
     settings.sampleRate = sampleRate;
     settings.blockSize = blockSize;
     engine.configure (settings);
-    engine.settle();
 
     const auto source = makeDemoSignal (sampleRate, static_cast<int> (10.0 * sampleRate));
     juce::AudioBuffer<float> block (2, blockSize);

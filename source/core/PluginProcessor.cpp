@@ -54,16 +54,10 @@ AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 }
 
 template <typename Function>
-void AudioPluginAudioProcessor::onMessageThread (Function&& function, bool evenWhenOnIt)
+void AudioPluginAudioProcessor::postStateEdit (Function&& function)
 {
-    if (! evenWhenOnIt && juce::MessageManager::existsAndIsCurrentThread())
-    {
-        function();
-        return;
-    }
-
-    ++pendingStateEdits;
-
+    // The caller counted the edit in pendingStateEdits (under flagsLock, together with
+    // the flags it expects), so the mirror below never mistakes the list for final.
     juce::MessageManager::callAsync ([this, alive = getAliveFlag(), function = std::forward<Function> (function)]
     {
         // Runs on the message thread, which a destructor elsewhere holds still before it
@@ -78,13 +72,12 @@ void AudioPluginAudioProcessor::onMessageThread (Function&& function, bool evenW
 
 void AudioPluginAudioProcessor::ChannelListMirror::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    // Edits still on their way will set the expected flags themselves.
-    if (owner.pendingStateEdits.load() != 0)
-        return;
-
     const auto current = ProcessorBusService::channelInfoListOf (*owner.pluginState.channelList());
     const juce::ScopedLock lock (owner.flagsLock);
-    owner.expectedChannelInfos = current;
+
+    // Edits still on their way set the expected flags themselves.
+    if (owner.pendingStateEdits.load() == 0)
+        owner.expectedChannelInfos = current;
 }
 
 ChannelInfoList AudioPluginAudioProcessor::channelInfosForPreparation()
@@ -191,7 +184,12 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     // A new layout takes its default flags, unless a session restored just before holds
     // flags for exactly this many channels: hosts often apply the session's layout after
     // restoring it, and the user's choices must survive that.
-    auto channelInfos = getChannelInfoListOf (getBusesLayout());
+    const auto applied = getBusesLayout();
+    auto channelInfos = getChannelInfoListOf (applied);
+
+    // The channel list lives on the message thread; a layout applied elsewhere hands its
+    // edit over instead of touching the list here.
+    const auto posting = ! juce::MessageManager::existsAndIsCurrentThread();
 
     {
         const juce::ScopedLock lock (flagsLock);
@@ -205,11 +203,31 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
         }
 
         expectedChannelInfos = channelInfos;
+
+        if (posting)
+            ++pendingStateEdits;
     }
 
-    // The channel list lives on the message thread; a layout applied elsewhere hands its
-    // edit over instead of touching the list here.
-    onMessageThread ([this, channelInfos] { followLayout (channelInfos); }, false);
+    if (! posting)
+    {
+        followLayout (channelInfos);
+        return true;
+    }
+
+    postStateEdit ([this, channelInfos, applied]
+    {
+        // Hosts often apply several layouts in a row; only the edit for the layout still
+        // in force when it arrives is made.
+        juce::AudioProcessor::BusesLayout current;
+
+        {
+            const juce::ScopedLock lock (mainProcessor->getPreparationLock());
+            current = getBusesLayout();
+        }
+
+        if (current == applied)
+            followLayout (channelInfos);
+    });
 
     return true;
 }
@@ -305,10 +323,11 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
             const juce::ScopedLock lock (flagsLock);
             expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, getChannelInfoListOf (getBusesLayout()));
             restoredFlags = restoredList.isValid() ? std::optional<std::vector<bool>> (flags) : std::nullopt;
+            ++pendingStateEdits;
         }
 
         stateSnapshot->setPending (tree);
-        onMessageThread ([this, tree] { restorePluginState (tree); }, true);
+        postStateEdit ([this, tree] { restorePluginState (tree); });
     }
 }
 

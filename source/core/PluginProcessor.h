@@ -94,11 +94,10 @@ private:
     void followLayout (const ChannelInfoList& channelInfos);
     void restorePluginState (const juce::ValueTree& restored);
 
-    /** Runs the function on the message thread: now when called there (unless asked to
-        post even then), otherwise posted, and then only if this processor still exists
-        when it runs. */
+    /** Posts an edit of the plug-in state to the message thread, where it runs only if
+        this processor still exists; the caller has counted it in pendingStateEdits. */
     template <typename Function>
-    void onMessageThread (Function&& function, bool evenWhenOnIt);
+    void postStateEdit (Function&& function);
 
     /** The flags the signal path is prepared for: the channel list's, once the edits on
         their way to the message thread have arrived. */

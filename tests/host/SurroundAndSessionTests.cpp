@@ -99,25 +99,22 @@ TEST (Vst3Surround, LfeChannelIsBitIdenticalAndTheOtherFiveShareOneLowBand)
     }
 }
 
-TEST (Vst3Surround, RestoredSessionReplacesTheLayoutsLfeDefault)
+TEST (Vst3Surround, AStereoSessionOnASurroundBusKeepsTheLfeBypassed)
 {
     TemporaryFolder folder;
     const auto stereoState = folder.file ("stereo.state");
 
-    // A stereo session has two non-LFE channels; restored into 5.1 the missing channels
-    // are new non-LFE ones, so the LFE position (channel 3 from 0) is processed now.
+    // A stereo session covers two channels; restored into 5.1 the channels it does not
+    // cover take the layout's defaults, so the LFE position (channel 3 from 0) still
+    // passes untouched.
     ASSERT_EQ (runHost ({ TOLVANE_VST3_PATH, "--save-state", stereoState.getFullPathName() }).exitCode, 0);
 
     const auto audio = surroundSignal (3 * 48000);
     // The layout reaches the plug-in when it is prepared; the session is loaded after that.
     const auto rendered = renderSurround ({ "--prepare", "--load-state", stereoState.getFullPathName() }, audio);
-    const auto start = audio.getNumSamples() - analysedLength;
 
-    int differing = 0;
-    for (int i = start; i < audio.getNumSamples(); ++i)
-        differing += rendered.getSample (3, i) != audio.getSample (3, i) ? 1 : 0;
-
-    EXPECT_GT (differing, analysedLength / 2);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        ASSERT_EQ (rendered.getSample (3, i), audio.getSample (3, i)) << i;
 }
 
 class SessionAcrossProcesses : public testing::TestWithParam<tolvane::test::PluginBinary>

@@ -3,6 +3,8 @@
 
 #include "RenderHarness.h"
 
+#include "core/PluginProcessor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,27 +111,42 @@ INSTANTIATE_TEST_SUITE_P (
     caseName<ShapeCase>);
 
 //==============================================================================
-// The processor's start-up renewal fades the dry signal out and the processed one in;
-// the tool finishes it before the file starts, so nothing of it lands in the output.
+// The processor builds its signal path when it is prepared, so the file's first sample
+// is already processed at full level: no fade and no silence at the start.
 TEST (Render, ProcessesTheFileFromItsFirstSampleAtFullLevel)
 {
+    // Wide noise with the defaults: the float output equals, sample for sample, what the
+    // plug-in's processor gives when it is prepared and fed the same blocks at once.
     ScratchFolder folder;
     constexpr double rate = 48000.0;
-    const auto input = tones (2, 24000, rate, { 1000.0 }, { 0.0 }, 0.5f); // mono content above the crossover
+    constexpr int block = 64, length = 24000;
+    juce::AudioBuffer<float> input (2, length);
+    juce::Random random (4);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            input.setSample (channel, i, random.nextFloat() - 0.5f);
     writeAudio (folder.file ("in.wav"), input, rate, 32);
 
     const auto result = runTool ({ "render", "in.wav", "-o", "out.wav", "--block", "64" }, folder.path());
     ASSERT_EQ (result.exitCode, 0) << result.err;
     const auto output = readAudio (folder.file ("out.wav")).audio;
-    ASSERT_EQ (output.getNumSamples(), input.getNumSamples());
+    ASSERT_EQ (output.getNumSamples(), length);
 
-    const auto window = static_cast<int> (0.005 * rate);
+    brellis::AudioPluginAudioProcessor processor;
+    processor.setNonRealtime (true);
+    processor.prepareToPlay (rate, block);
+    juce::MidiBuffer midi;
+    auto expected = input;
+
+    for (int start = 0; start < length; start += block)
+    {
+        juce::AudioBuffer<float> view (expected.getArrayOfWritePointers(), 2, start, juce::jmin (block, length - start));
+        processor.processBlock (view, midi);
+    }
 
     for (int channel = 0; channel < 2; ++channel)
-        for (int start = 0; start < static_cast<int> (0.12 * rate); start += window)
-            EXPECT_NEAR (juce::Decibels::gainToDecibels (rms (output, channel, start, window)),
-                         juce::Decibels::gainToDecibels (rms (input, channel, start, window)), 1.0)
-                << "channel " << channel << " at " << start << " samples";
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (output.getSample (channel, i), expected.getSample (channel, i)) << "channel " << channel << " sample " << i;
 }
 
 //==============================================================================
@@ -238,9 +255,6 @@ TEST (Render, MakesTheLowEndOfTheDemoMono)
 // the output must still be the music, not silence, a constant or invalid numbers.
 TEST (Render, CrossoverAboveHalfTheSampleRateStillPassesTheAudio)
 {
-    // The signal path still turns this into a constant; the fix is on its way there.
-    GTEST_SKIP() << "known fault: a crossover at or above half the sample rate renders DC";
-
     ScratchFolder folder;
     constexpr double rate = 1500.0;
     const auto input = tones (2, 3000, rate, { 110.0, 170.0 }, { 0.0, 1.0 }, 0.4f);

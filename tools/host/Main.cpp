@@ -11,17 +11,23 @@
 //   --supports IN[:OUT]        print whether a layout is accepted (does not change it)
 //   --layout IN[:OUT]          apply a layout; refused layouts are an error
 //   --block N                  block size for later renders (default 512)
-//   --warmup MS                real-time paced silence a render feeds before the file
-//                              (default 1000 ms), as a host that has been running would
-//   --paced                    feed the file's blocks in real time too
+//   --paced                    feed the file's blocks in real time (otherwise the render
+//                              runs as fast as it can, as an offline export, and tells
+//                              the plug-in so)
 //   --render IN.wav OUT.wav    process a WAV file in blocks on an audio thread while
-//                              the message loop runs; writes 32-bit float WAV
+//                              the message loop runs, from the first block after preparing;
+//                              writes 32-bit float WAV
 //   --save-state FILE          run a few silent blocks, then write the state blob to FILE
 //   --load-state FILE          hand the contents of FILE to the plug-in as its state, then
 //                              run a few silent blocks (LV2 reports parameters from there)
 //   --wait MS                  run the message loop for MS milliseconds
 //   --prepare                  prepare the plug-in and run a few silent blocks (a VST3
 //                              host hands a new layout over when it prepares)
+//   --churn N                  on a thread of its own, N times: create another instance,
+//                              restore the state last loaded, apply the layout last
+//                              applied, prepare, process a few blocks and destroy it,
+//                              while this thread runs the message loop (hosts scanning
+//                              or closing projects do this)
 //   --editor ...               open, resize and close the plug-in's editor (EditorActions.h)
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
@@ -271,28 +277,17 @@ public:
         sampleRate = reader->sampleRate;
 
         // Blocks run on their own thread, as a host's audio thread would, while this
-        // thread keeps the message loop going.
+        // thread keeps the message loop going. The file starts right after preparing,
+        // as an export does.
+        instance->setNonRealtime (! realTimePacing);
         instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
         instance->prepareToPlay (sampleRate, blockSize);
-        pumpMessages (50);
 
         std::atomic<bool> done { false };
         std::thread audioThread ([&]
         {
             juce::AudioBuffer<float> block (numChannels, blockSize);
             juce::MidiBuffer midi;
-
-            // A host has usually been running for a while before the audio of interest
-            // arrives: let the plug-in settle on real-time paced silence first.
-            const auto warmupBlocks = static_cast<int> (warmupMs * 0.001 * sampleRate / blockSize);
-
-            for (int i = 0; i < warmupBlocks; ++i)
-            {
-                block.clear();
-                instance->processBlock (block, midi);
-                std::this_thread::sleep_for (std::chrono::microseconds (
-                    static_cast<int> (1.0e6 * blockSize / sampleRate)));
-            }
 
             for (int start = 0; start < numSamples; start += blockSize)
             {
@@ -356,6 +351,72 @@ public:
         instance->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
         pumpMessages (300); // the plug-in restores part of its state on its message thread
         processSilence();
+        lastLoadedState = blob;
+    }
+
+    void churn (int cycles)
+    {
+        if (cycles <= 0)
+            throw UsageError ("--churn needs a positive count");
+
+        std::atomic<bool> done { false };
+        std::string failure;
+        const auto layout = instance->getBusesLayout();
+
+        std::thread hostThread ([&]
+        {
+            juce::Random random (7);
+
+            for (int cycle = 0; cycle < cycles && failure.empty(); ++cycle)
+            {
+                juce::String error;
+                auto other = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+
+                if (other == nullptr)
+                {
+                    failure = ("could not create instance " + juce::String (cycle) + ": " + error).toStdString();
+                    break;
+                }
+
+                if (! lastLoadedState.isEmpty())
+                    other->setStateInformation (lastLoadedState.getData(), static_cast<int> (lastLoadedState.getSize()));
+
+                other->setBusesLayout (layout);
+                other->setRateAndBufferSizeDetails (sampleRate, blockSize);
+                other->prepareToPlay (sampleRate, blockSize);
+
+                const auto numChannels = juce::jmax (other->getTotalNumInputChannels(), other->getTotalNumOutputChannels());
+                juce::AudioBuffer<float> block (numChannels, blockSize);
+                juce::MidiBuffer midi;
+
+                for (int i = 0; i < cycle % 4; ++i)
+                {
+                    for (int channel = 0; channel < numChannels; ++channel)
+                        for (int n = 0; n < blockSize; ++n)
+                            block.setSample (channel, n, random.nextFloat() - 0.5f);
+
+                    other->processBlock (block, midi);
+                }
+
+                if (cycle % 3 == 0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (2000)));
+
+                other->releaseResources();
+                other.reset();
+            }
+
+            done = true;
+        });
+
+        while (! done)
+            pumpMessages (1);
+
+        hostThread.join();
+
+        if (! failure.empty())
+            fail (failure);
+
+        std::cout << "churned: " << cycles << "\n";
     }
 
     /** Runs a few blocks of silence. An LV2 plug-in reports parameter changes from its
@@ -380,7 +441,6 @@ public:
     juce::AudioPluginInstance& plugin() { return *instance; }
 
     void setRealTimePacing (bool shouldPace) { realTimePacing = shouldPace; }
-    void setWarmup (int milliseconds) { warmupMs = juce::jmax (0, milliseconds); }
 
     static void pumpMessages (int milliseconds)
     {
@@ -460,7 +520,7 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
     bool realTimePacing = false;
-    int warmupMs = 1000;
+    juce::MemoryBlock lastLoadedState;
 };
 
 int run (const juce::StringArray& args)
@@ -469,7 +529,8 @@ int run (const juce::StringArray& args)
     {
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
-                     "[--paced] [--warmup MS] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS]\n";
+                     "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS] "
+                     "[--prepare] [--churn N]\n";
         return args.size() < 1 ? 2 : 0;
     }
 
@@ -505,7 +566,6 @@ int run (const juce::StringArray& args)
         else if (action == "--layout") host.applyLayout (argument (i));
         else if (action == "--block") host.setBlockSize (argument (i).getIntValue());
         else if (action == "--paced") host.setRealTimePacing (true);
-        else if (action == "--warmup") host.setWarmup (argument (i).getIntValue());
         else if (action == "--render")
         {
             const auto input = fileArgument (i);
@@ -516,6 +576,7 @@ int run (const juce::StringArray& args)
         else if (action == "--load-state") host.loadState (fileArgument (i));
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
         else if (action == "--prepare") host.processSilence();
+        else if (action == "--churn") host.churn (argument (i).getIntValue());
         else if (editorActions.handle (action, [&] { return argument (i); }, host.plugin())) {}
         else throw UsageError ("unknown action: " + action.toStdString());
     }

@@ -50,8 +50,7 @@ int main (int argc, char* argv[])
 
             case CommandKind::render:
             {
-                // The processor's message-thread work (its start-up renewal) runs on this
-                // thread through the message loop.
+                // The processor belongs to this thread, which is its message thread.
                 juce::ScopedJuceInitialiser_GUI juce;
                 return runRender (command.render);
             }

@@ -131,7 +131,6 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, boo
     settings.solo = options.solo;
     settings.lfeFlags = job.lfeFlags;
     engine.configure (settings);
-    engine.settle (throwIfInterrupted);
 
     PendingOutputFile output (job.output, options.overwrite);
     auto& writer = output.createWriter (job.sampleRate, job.numChannels, job.outputBits);
@@ -165,7 +164,7 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, boo
         if (! writer.writeFromAudioSampleBuffer (view, 0, count))
             throw ToolError (name (job.output) + ": writing failed (is the disk full?)");
 
-        if (! engine.isSettled())
+        if (engine.hasRenewedSinceConfigured())
             throw ToolError ("the processor renewed its signal path during the render; nothing was written");
 
         position += count;

@@ -49,9 +49,6 @@ private:
     int saved = -1;
 };
 
-constexpr double settledSilenceSeconds = 0.2;
-constexpr int maximumSettleBlocks = 100000;
-constexpr double maximumSettleMilliseconds = 30000.0;
 
 } // namespace
 
@@ -87,7 +84,6 @@ void RenderEngine::setParameter (brellis::AudioPluginAudioProcessor& target, con
 
 void RenderEngine::configure (const EngineSettings& settings)
 {
-    const auto numChannels = settings.layout.size();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (settings.layout);
     layout.outputBuses.add (settings.layout);
@@ -106,48 +102,10 @@ void RenderEngine::configure (const EngineSettings& settings)
 
     setParameter (*processor, "Low Band Solo", settings.solo ? 1.0f : 0.0f);
 
-    sampleRate = settings.sampleRate;
     processor->setNonRealtime (true);
     processor->setRateAndBufferSizeDetails (settings.sampleRate, settings.blockSize);
     processor->prepareToPlay (settings.sampleRate, settings.blockSize);
-    silence.setSize (numChannels, settings.blockSize);
-}
-
-void RenderEngine::settle (const std::function<void()>& checkInterrupt)
-{
-    auto* messageManager = juce::MessageManager::getInstance();
-    const auto blockSize = silence.getNumSamples();
-    const auto requiredSamples = juce::jmax (2 * blockSize, juce::roundToInt (settledSilenceSeconds * sampleRate));
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + maximumSettleMilliseconds;
-    // The message loop sleeps when idle, so it runs once per 10 ms of audio rather than
-    // after every (possibly tiny) block.
-    const auto blocksPerPump = juce::jmax (1, juce::roundToInt (0.01 * sampleRate / blockSize));
-    int settledSamples = 0;
-
-    // Let pending change messages (the new layout, LFE flags) arrive before asking.
-    messageManager->runDispatchLoopUntil (5);
-
-    for (int block = 0; block < maximumSettleBlocks; ++block)
-    {
-        if (checkInterrupt)
-            checkInterrupt();
-
-        silence.clear();
-        processor->processBlock (silence, midi);
-
-        if (block % blocksPerPump == 0)
-            messageManager->runDispatchLoopUntil (1);
-
-        settledSamples = processor->isSignalPathSettled() ? settledSamples + blockSize : 0;
-
-        if (settledSamples >= requiredSamples)
-            return;
-
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            break;
-    }
-
-    throw ToolError ("the processor's signal path did not settle; nothing was rendered");
+    renewalsWhenConfigured = processor->getSignalPath().getNumRenewals();
 }
 
 void RenderEngine::process (juce::AudioBuffer<float>& block)

@@ -22,10 +22,9 @@ struct EngineSettings
     std::optional<std::vector<bool>> lfeFlags; // one per channel; none keeps the layout's defaults
 };
 
-/** The real plug-in processor, driven offline: it is given the layout and parameters,
-    prepared, and then fed silence while the message loop runs until its start-up
-    renewal has finished, so that the file is processed from its first sample by the
-    settled signal path. */
+/** The real plug-in processor, driven offline: it is given the layout, the LFE flags
+    and the parameters, told it runs offline and prepared, which builds its signal path
+    there and then, so the file is processed by it from its first sample. */
 class RenderEngine
 {
 public:
@@ -36,16 +35,11 @@ public:
         processor. Throws ToolError if the processor refuses any of them. */
     void configure (const EngineSettings& settings);
 
-    /** Feeds blocks of silence and runs the message loop until the signal path has
-        reported itself settled for a further 0.2 s of silence (so that parameter
-        smoothing has reached the values given). `checkInterrupt` is called between
-        blocks. Throws ToolError if it never settles. */
-    void settle (const std::function<void()>& checkInterrupt = {});
-
     /** Processes one block in place; the block holds at most the prepared block size. */
     void process (juce::AudioBuffer<float>& block);
 
-    bool isSettled() const { return processor->isSignalPathSettled(); }
+    /** True if the processor rebuilt its signal path since it was prepared. */
+    bool hasRenewedSinceConfigured() const { return processor->getSignalPath().getNumRenewals() != renewalsWhenConfigured; }
 
     brellis::AudioPluginAudioProcessor& getProcessor() noexcept { return *processor; }
 
@@ -58,9 +52,8 @@ public:
 
 private:
     std::unique_ptr<brellis::AudioPluginAudioProcessor> processor;
-    juce::AudioBuffer<float> silence;
+    int renewalsWhenConfigured = 0;
     juce::MidiBuffer midi;
-    double sampleRate = 0.0;
 };
 
 /** Replaces the LFE flags of the processor's channel list (one per channel of the
