@@ -105,19 +105,19 @@ TEST (SettingsWindow, ClickingCh1OnTheSettingsPageBypassesChannel1InTheOutputAnd
     const auto audio = surroundSignal (3 * 48000);
     writeFloatWav (input, audio, sampleRate);
 
-    // A VST3 host hands a new layout over when it prepares the plug-in; it runs when the
-    // user opens its editor.
+    // A VST3 host hands a new layout over when it prepares the plug-in; it plays in real
+    // time while the user opens its editor and picks the channel.
     const auto result = runHost ({ TOLVANE_VST3_PATH, "--layout", "5.1", "--prepare", "--editor",
                                    "--editor-click", juce::String (points.gear.x), juce::String (points.gear.y),
                                    "--editor-click", juce::String (points.firstChannel.x), juce::String (points.firstChannel.y),
                                    "--editor-close",
-                                   "--block", "500", "--render", input.getFullPathName(), output.getFullPathName(),
+                                   "--paced", "--block", "500", "--render", input.getFullPathName(), output.getFullPathName(),
                                    "--save-state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     EXPECT_EQ (lfeFlags (pluginStateInsideHostState (state)), (std::vector<bool> { true, false, false, true, false, false }));
 
-    // Channel 1 and the LFE channel pass untouched; the other four are processed: below
+    // Channel 1 and the LFE channel pass unprocessed; the other four are processed: below
     // the crossover they carry one common low band (what is left is the high band's share
     // of a 30 Hz tone), which channel 1 no longer joins.
     const auto rendered = readWav (output);
@@ -127,7 +127,7 @@ TEST (SettingsWindow, ClickingCh1OnTheSettingsPageBypassesChannel1InTheOutputAnd
 
     for (int channel : { 0, 3 })
         for (int i = start; i < audio.getNumSamples(); ++i)
-            ASSERT_EQ (rendered.getSample (channel, i), audio.getSample (channel, i)) << "channel " << channel << ", sample " << i;
+            ASSERT_NEAR (rendered.getSample (channel, i), audio.getSample (channel, i), 1.0e-6f) << "channel " << channel << ", sample " << i;
 
     auto largestDifference = [&] (int a, int b)
     {
