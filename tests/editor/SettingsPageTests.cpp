@@ -6,6 +6,7 @@
 #include "editor/settings/SettingsViewContainer.h"
 #include "editor/settings/Title.h"
 #include "editor/toolkit/EditorTooltipWindow.h"
+#include "editor/toolkit/TolvaneLookAndFeel.h"
 #include "support/RunningProcessor.h"
 
 using namespace brellis;
@@ -217,6 +218,13 @@ TEST (SettingsPage, TheTwoLineTooltipCoversTheWholeSection)
     }
 
     EXPECT_EQ (EditorTooltipWindow::findTooltip (settings.select().getToggle (2)), tip);
+
+    // Shown as its two lines.
+    TolvaneLookAndFeel lookAndFeel;
+    const auto shown = lookAndFeel.getTooltipBounds (tip, { 100, 100 }, { 0, 0, 2000, 2000 }).toFloat();
+    const auto lineHeight = juce::Font (TolvaneLookAndFeel::tooltipFontSize).getHeight();
+    EXPECT_GT (shown.getHeight(), 1.5f * lineHeight + 2.0f * TolvaneLookAndFeel::tooltipPadding);
+    EXPECT_LT (shown.getHeight(), 2.5f * lineHeight + 2.0f * TolvaneLookAndFeel::tooltipPadding);
 }
 
 TEST (SettingsPage, EachToggleRenewsTheSignalPathOnceAndAToggleAndBackNotAtAll)
