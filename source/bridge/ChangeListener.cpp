@@ -1,5 +1,7 @@
 #include "bridge/ChangeListener.h"
 
+#include "bridge/GuardedHandle.h"
+
 namespace brellis
 {
 
@@ -11,9 +13,7 @@ void JuceChangeBroadcasterWrapper::addChangeListener (juce::ChangeListener* list
 
 void JuceChangeBroadcasterWrapper::removeChangeListener (juce::ChangeListener* listener)
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (broadcaster != nullptr && mm != nullptr && mm->isThisTheMessageThread())
+    if (broadcaster != nullptr && GuardedHandle::isOnMessageThread())
         broadcaster->removeChangeListener (listener);
 }
 

@@ -19,7 +19,7 @@ public:
 
     void addChangeListener (juce::ChangeListener* listener);
 
-    /** Acts only on the message thread; elsewhere does nothing. */
+    /** Acts only on the message thread (or under the message manager's lock); elsewhere does nothing. */
     void removeChangeListener (juce::ChangeListener* listener);
 
 private:

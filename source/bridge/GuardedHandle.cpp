@@ -65,7 +65,7 @@ bool GuardedHandle::isInternalAvailable() const noexcept
 bool GuardedHandle::isOnMessageThread() noexcept
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return mm != nullptr && mm->isThisTheMessageThread();
+    return mm != nullptr && mm->currentThreadHasLockedMessageManager();
 }
 
 void JuceDestructionBroadcasterWrapper::addDestructionListener (DestructionListenerHandle& listener)

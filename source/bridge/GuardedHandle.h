@@ -28,7 +28,10 @@ public:
     /** Any thread. */
     bool isInternalAvailable() const noexcept;
 
-    /** True when a message manager exists and this is its thread. */
+    /** True when a message manager exists and this thread may act as its thread: it is the
+        message thread, or it holds the message manager's lock (on Linux a VST3 host makes
+        and deletes the editor on its own thread under that lock, before the plug-in's
+        message thread has moved to the host's thread). */
     static bool isOnMessageThread() noexcept;
 
 protected:

@@ -1,4 +1,6 @@
 #include "bridge/PluginProcessorWrapper.h"
+#include "editor/about/AboutViewContainer.h"
+#include "editor/settings/SettingsViewContainer.h"
 #include "editor/shell/ViewFactories.h"
 #include "visualisation/LevelMeterArea.h"
 #include "visualisation/SpectrumDisplay.h"
@@ -6,8 +8,8 @@
 namespace brellis
 {
 
-// The product's views for the places the shell leaves open. The settings page and the
-// about modal are added here as they are built.
+// The product's views for the places the shell leaves open: the spectrum and meter
+// cards, the settings page and the about modal.
 ViewFactories ViewFactories::product()
 {
     ViewFactories factories;
@@ -21,6 +23,9 @@ ViewFactories ViewFactories::product()
     {
         return std::make_unique<LevelMeterArea> (processor.outputLevelMeterKernel());
     };
+
+    factories.settingsPage = [] (auto mainBus, Navigator& navigator) { return std::make_unique<SettingsViewContainer> (std::move (mainBus), navigator); };
+    factories.aboutModal = [] (Binding<bool> showsAboutModal, juce::String version) { return std::make_unique<AboutViewContainer> (std::move (showsAboutModal), version); };
 
     return factories;
 }

@@ -55,6 +55,29 @@ public:
         pump (settleMs);
     }
 
+    /** Moves the real pointer to the point of the window and clicks the left button. */
+    void clickAt (int x, int y)
+    {
+        const auto* peer = getPeer();
+
+        if (peer == nullptr)
+            throw std::runtime_error ("the editor's window is not on screen");
+
+        const auto windowId = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+        juce::ChildProcess xdotool;
+
+        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", "--window", windowId, juce::String (x), juce::String (y),
+                                                 "click", "1" }))
+            throw std::runtime_error ("--editor-click needs xdotool");
+
+        const auto output = xdotool.readAllProcessOutput();
+
+        if (xdotool.getExitCode() != 0)
+            throw std::runtime_error ("xdotool failed: " + output.trim().replaceCharacter ('\n', ' ').toStdString());
+
+        pump (settleMs);
+    }
+
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
 private:
@@ -108,6 +131,15 @@ bool EditorActions::handle (const juce::String& action, const std::function<juce
         requireWindow();
         const auto* peer = window->getPeer();
         std::cout << "editor-window: " << (peer != nullptr ? (juce::pointer_sized_uint) peer->getNativeHandle() : 0) << "\n" << std::flush;
+        return true;
+    }
+
+    if (action == "--editor-click")
+    {
+        const auto x = nextArgument().getIntValue();
+        const auto y = nextArgument().getIntValue();
+        requireWindow();
+        window->clickAt (x, y);
         return true;
     }
 

@@ -12,6 +12,8 @@
       --editor-resize W H      resize the window as a host would; prints the size the
                                editor accepted
       --editor-window-id       prints "editor-window: ID" (the X window, for screenshots)
+      --editor-click X Y       a left click of the real mouse at X Y in the editor's
+                               window (through xdotool, as a user's click arrives)
       --editor-close           close the window
 
     The window goes before the plug-in instance does. */

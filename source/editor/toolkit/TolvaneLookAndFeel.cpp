@@ -68,7 +68,11 @@ juce::TextLayout TolvaneLookAndFeel::layoutTooltip (const juce::String& text, ju
     s.append (text, juce::Font (tooltipFontSize), colour);
 
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (s, tooltipMaxWidth);
+    // A tip broken into lines by its text keeps those lines.
+    if (text.containsChar ('\n'))
+        layout.createLayout (s, tooltipMaxWidth);
+    else
+        layout.createLayoutWithBalancedLineLengths (s, tooltipMaxWidth);
     return layout;
 }
 
