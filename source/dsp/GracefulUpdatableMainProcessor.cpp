@@ -131,6 +131,12 @@ bool GracefulUpdatableMainProcessor::hasStandbyOffer() const noexcept
     return standbyOffer.load() != nullptr;
 }
 
+bool GracefulUpdatableMainProcessor::waitsForRebuildWhenSilent() const noexcept
+{
+    // A renewal asked for before the host went offline has no processor built ahead.
+    return parentProcessor.isNonRealtime() && ! juce::MessageManager::existsAndIsCurrentThread();
+}
+
 void GracefulUpdatableMainProcessor::onWatchFade()
 {
     adoptSwitchedStandby();

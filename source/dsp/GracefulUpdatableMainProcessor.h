@@ -64,6 +64,7 @@ protected:
     bool switchToStandbyOnAudioThread() noexcept override;
     bool hasStandbyOffer() const noexcept override;
     void onWatchFade() override;
+    bool waitsForRebuildWhenSilent() const noexcept override;
 
 private:
     /** Under the preparation lock: a prepared main processor for the parent's layout and

@@ -1,6 +1,8 @@
 #include "dsp/IGracefulUpdatableProcessor.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace brellis
 {
@@ -54,8 +56,16 @@ void IGracefulUpdatableProcessor::releaseResources()
 
 void IGracefulUpdatableProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const auto state = fadeState.load();
+    auto state = fadeState.load();
     const auto numSamples = buffer.getNumSamples();
+
+    if (state == Silent && waitsForRebuildWhenSilent())
+    {
+        for (int waited = 0; waited < maxRebuildWaitMs && fadeState.load() == Silent; ++waited)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        state = fadeState.load();
+    }
 
     if (state == Silent)
     {

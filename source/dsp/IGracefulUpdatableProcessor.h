@@ -83,6 +83,13 @@ protected:
     /** Message thread, every few milliseconds while a fade-out is under way. */
     virtual void onWatchFade() {}
 
+    /** Audio thread: true when a silent block should wait for the message thread's rebuild
+        instead of rendering silence (while the host processes offline, where nothing is
+        heard in real time, and never on the message thread itself). */
+    virtual bool waitsForRebuildWhenSilent() const noexcept { return false; }
+
+    static constexpr int maxRebuildWaitMs = 2000;
+
     /** True once a standby processor has been offered to the audio thread (see above). */
     virtual bool hasStandbyOffer() const noexcept { return false; }
 

@@ -208,6 +208,46 @@ TEST (Lifecycle, OfflineRenewalIsSilentNoLongerThanItsFade)
     EXPECT_EQ (processor.getSignalPath().getMainProcessor()->getTotalNumInputChannels(), 6);
 }
 
+TEST (Lifecycle, ARenewalAskedForBeforeGoingOfflineIsNotSilentBeyondItsFade)
+{
+    RunningProcessor running (Set::create5point1());
+    auto& processor = running.processor;
+    pumpMessages (10);
+
+    running.setFlag (0, true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor.getSignalPath().getFadeState() == brellis::IGracefulUpdatableProcessor::FadingOut; }));
+
+    // The host goes offline and renders on its own thread, far faster than real time,
+    // while this thread runs the message loop.
+    processor.setNonRealtime (true);
+    std::vector<float> levels;
+    std::atomic<bool> done { false };
+
+    std::thread render ([&]
+    {
+        juce::AudioBuffer<float> buffer (6, 480);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 20; ++b)
+        {
+            for (int channel = 0; channel < 6; ++channel)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, 480);
+
+            processor.processBlock (buffer, midi);
+            levels.push_back (buffer.getMagnitude (1, 0, 480));
+        }
+
+        done = true;
+    });
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return done.load(); }, 20000));
+    render.join();
+
+    // Five blocks fade out; every later block carries sound again.
+    for (int b = 5; b < 20; ++b)
+        EXPECT_GT (levels[(size_t) b], 0.0f) << b;
+}
+
 TEST (Lifecycle, LfeChoicesSurviveTheOrdersInWhichHostsRestore)
 {
     const auto session = surroundSessionWithTwoLfes();

@@ -17,9 +17,16 @@ void PrintTo (const PluginBinary& binary, std::ostream* os)
     *os << binary.format << " " << juce::File (binary.path).getFileName();
 }
 
+namespace
+{
+    constexpr const char* exitMarker = "tolvane-host exit status: ";
+}
+
 ProcessResult runHost (const juce::StringArray& arguments)
 {
-    juce::StringArray command { TOLVANE_HOST_PATH };
+    // Through a shell that reports the exit status as its last line: the framework's child
+    // process reports 0 for a program killed by a signal, and a crash must not pass.
+    juce::StringArray command { "/bin/sh", "-c", "\"$0\" \"$@\"; echo \"" + juce::String (exitMarker) + "$?\"", TOLVANE_HOST_PATH };
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -28,9 +35,16 @@ ProcessResult runHost (const juce::StringArray& arguments)
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return result;
 
-    result.output = process.readAllProcessOutput();
+    const auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
-    result.exitCode = static_cast<int> (process.getExitCode());
+
+    const auto markerAt = output.lastIndexOf (exitMarker);
+
+    if (markerAt < 0)
+        return result;
+
+    result.exitCode = output.substring (markerAt + juce::String (exitMarker).length()).getIntValue();
+    result.output = output.substring (0, markerAt);
     return result;
 }
 
