@@ -68,7 +68,7 @@ juce::TextLayout TolvaneLookAndFeel::layoutTooltip (const juce::String& text, ju
     s.append (text, juce::Font (tooltipFontSize), colour);
 
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (s, tooltipMaxWidth);
+    layout.createLayout (s, tooltipMaxWidth);
     return layout;
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr float bodyFontSize = 14.0f;
     static constexpr float smallFontSize = 12.0f;
     static constexpr float tooltipFontSize = 13.0f;
-    static constexpr float tooltipMaxWidth = 340.0f;
+    static constexpr float tooltipMaxWidth = 420.0f;
     static constexpr float tooltipPadding = 8.0f;
     static constexpr float tooltipCornerRadius = 5.0f;
     static constexpr float menuCornerRadius = 6.0f;
