@@ -68,11 +68,7 @@ juce::TextLayout TolvaneLookAndFeel::layoutTooltip (const juce::String& text, ju
     s.append (text, juce::Font (tooltipFontSize), colour);
 
     juce::TextLayout layout;
-    // A tip broken into lines by its text keeps those lines.
-    if (text.containsChar ('\n'))
-        layout.createLayout (s, tooltipMaxWidth);
-    else
-        layout.createLayoutWithBalancedLineLengths (s, tooltipMaxWidth);
+    layout.createLayout (s, tooltipMaxWidth);
     return layout;
 }
 
