@@ -6,6 +6,8 @@
 #include "HostHarness.h"
 
 #include <gtest/gtest.h>
+
+#include "PrivateDisplay.h" // after the test framework: X11 defines names it uses
 #include <juce_graphics/juce_graphics.h>
 
 #include <X11/Xlib.h>
@@ -22,138 +24,6 @@
 
 namespace
 {
-
-std::optional<juce::String> findProgram (const juce::String& name)
-{
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
-
-    for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
-        if (auto candidate = juce::File (folder).getChildFile (name); folder.isNotEmpty() && candidate.existsAsFile())
-            return candidate.getFullPathName();
-
-    return std::nullopt;
-}
-
-/** A private Xvfb for one test, with the window manager's atoms interned on a connection
-    kept open (a bare Xvfb lacks them; JUCE only looks them up, so its first window would
-    fail, and a server that loses its last client forgets them). DISPLAY points at it
-    while the object lives. */
-class LiveDisplay
-{
-public:
-    LiveDisplay()
-    {
-        const auto xvfb = findProgram ("Xvfb");
-
-        if (! xvfb.has_value())
-            return;
-
-        for (int n = 201; n <= 299 && display == nullptr; ++n)
-        {
-            if (juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
-                continue;
-
-            name = ":" + juce::String (n);
-            const std::string program = xvfb->toStdString(), displayName = name.toStdString();
-            const char* const argv[] = { program.c_str(), displayName.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            const auto spawned = posix_spawn (&serverPid, program.c_str(), &actions, nullptr, const_cast<char* const*> (argv), environ) == 0;
-            posix_spawn_file_actions_destroy (&actions);
-
-            if (! spawned)
-            {
-                serverPid = 0;
-                continue;
-            }
-
-            for (int poll = 0; poll < 400 && display == nullptr && serverIsRunning(); ++poll)
-            {
-                std::this_thread::sleep_for (std::chrono::milliseconds (50));
-                display = XOpenDisplay (name.toRawUTF8());
-            }
-
-            if (display == nullptr)
-                stopServer();
-        }
-
-        if (display == nullptr)
-            return;
-
-        for (auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                            "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
-                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL",
-                            "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
-                            "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR",
-                            "_NET_WM_STATE_ABOVE" })
-            XInternAtom (display, atom, False);
-
-        XSync (display, False);
-
-        if (const auto* previous = std::getenv ("DISPLAY"))
-            previousDisplay = previous;
-
-        setenv ("DISPLAY", name.toRawUTF8(), 1);
-    }
-
-    ~LiveDisplay()
-    {
-        if (display != nullptr)
-        {
-            if (previousDisplay.has_value())
-                setenv ("DISPLAY", previousDisplay->c_str(), 1);
-            else
-                unsetenv ("DISPLAY");
-
-            XCloseDisplay (display);
-        }
-
-        stopServer();
-    }
-
-    bool isRunning() const { return display != nullptr; }
-
-    /** Where a window's top-left corner lies on the screen. */
-    juce::Point<int> screenPositionOf (unsigned long window) const
-    {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, static_cast<Window> (window), DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        return { x, y };
-    }
-
-private:
-    bool serverIsRunning()
-    {
-        int status = 0;
-
-        if (serverPid > 0 && waitpid (serverPid, &status, WNOHANG) != 0)
-            serverPid = 0;
-
-        return serverPid > 0;
-    }
-
-    void stopServer()
-    {
-        if (serverPid > 0)
-        {
-            kill (serverPid, SIGTERM); // terminated, Xvfb removes its lock and socket files
-            int status = 0;
-            waitpid (serverPid, &status, 0);
-            serverPid = 0;
-        }
-    }
-
-    juce::String name;
-    pid_t serverPid = 0;
-    Display* display = nullptr;
-    std::optional<std::string> previousDisplay;
-};
 
 /** tolvane-host running beside the test; its output is read line by line as it comes. */
 class RunningHost
@@ -228,7 +98,7 @@ juce::Image screenshot (const juce::File& file)
 {
     file.deleteFile();
 
-    if (runProgram ({ findProgram ("import").value_or ("import"), "-window", "root", file.getFullPathName() }) != 0)
+    if (runProgram ({ tolvane::test::findProgram ("import").value_or ("import"), "-window", "root", file.getFullPathName() }) != 0)
         return {};
 
     return juce::ImageFileFormat::loadFrom (file);
@@ -297,13 +167,13 @@ juce::Image waitForScreen (const juce::File& file, const std::function<bool (con
 
 TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsTheFrequency)
 {
-    if (! findProgram ("Xvfb").has_value())
+    if (! tolvane::test::findProgram ("Xvfb").has_value())
         GTEST_SKIP() << "Xvfb is not installed";
 
-    ASSERT_TRUE (findProgram ("import").has_value()) << "ImageMagick's import is needed beside Xvfb";
-    ASSERT_TRUE (findProgram ("xdotool").has_value()) << "xdotool is needed beside Xvfb";
+    ASSERT_TRUE (tolvane::test::findProgram ("import").has_value()) << "ImageMagick's import is needed beside Xvfb";
+    ASSERT_TRUE (tolvane::test::findProgram ("xdotool").has_value()) << "xdotool is needed beside Xvfb";
 
-    LiveDisplay display;
+    tolvane::test::PrivateDisplay display;
     ASSERT_TRUE (display.isRunning());
 
     tolvane::test::TemporaryFolder folder;
@@ -344,7 +214,7 @@ TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsT
     // Drag the handle to the right; a drag across the plot's width moves it by the width.
     constexpr int dragPixels = 79;
     const auto target = handle.translated (dragPixels, 0);
-    juce::StringArray drag { findProgram ("xdotool").value_or ("xdotool"), "mousemove", juce::String (handle.x), juce::String (handle.y),
+    juce::StringArray drag { tolvane::test::findProgram ("xdotool").value_or ("xdotool"), "mousemove", juce::String (handle.x), juce::String (handle.y),
                              "sleep", "0.2", "mousedown", "1", "sleep", "0.2" };
 
     for (int step = 1; step <= 8; ++step)

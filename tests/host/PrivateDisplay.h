@@ -3,6 +3,7 @@
 // A private Xvfb display for the tests that open the plug-in's editor in a real window.
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -19,6 +20,18 @@
 
 namespace tolvane::test
 {
+
+/** The full path of a program on the PATH, if it is there. */
+inline std::optional<juce::String> findProgram (const juce::String& program)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+
+    for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+        if (auto candidate = juce::File (folder).getChildFile (program); folder.isNotEmpty() && candidate.existsAsFile())
+            return candidate.getFullPathName();
+
+    return std::nullopt;
+}
 
 /** A private X server for one test: Xvfb on a free display number, with the window
     manager's atoms interned and the connection kept open (a bare Xvfb lacks them, and JUCE
@@ -98,6 +111,15 @@ public:
     bool isRunning() const { return display != nullptr; }
     static bool xvfbInstalled() { return findXvfb().has_value(); }
 
+    /** Where a window's top-left corner lies on the screen. */
+    juce::Point<int> screenPositionOf (unsigned long window) const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, static_cast<Window> (window), DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        return { x, y };
+    }
+
 private:
     bool startServer (const juce::String& xvfb)
     {
@@ -139,16 +161,7 @@ private:
         }
     }
 
-    static std::optional<juce::String> findXvfb()
-    {
-        const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
-
-        for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
-            if (auto candidate = juce::File (folder).getChildFile ("Xvfb"); folder.isNotEmpty() && candidate.existsAsFile())
-                return candidate.getFullPathName();
-
-        return std::nullopt;
-    }
+    static std::optional<juce::String> findXvfb() { return findProgram ("Xvfb"); }
 
     juce::String name;
     pid_t serverPid = 0;
