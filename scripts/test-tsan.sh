@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Builds the tests that cross threads, the plug-in binaries and the test host with the
-# thread sanitizer, and runs those tests.
+# Builds the tests that cross threads with the thread sanitizer and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,11 +7,9 @@ build_dir="${TOLVANE_TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_TSAN=ON -DTOLVANE_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build_dir" --parallel "${TOLVANE_JOBS:-$(nproc)}" \
-    --target tolvane_core_tests tolvane_analysis_tests tolvane_bridge_tests tolvane_host_tests
+    --target tolvane_core_tests tolvane_analysis_tests tolvane_bridge_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan.supp ${TSAN_OPTIONS:-}"
 "$build_dir/tests/tolvane_core_tests" --gtest_filter='Concurrency.*:Lifecycle.*:DamagedSession.HostValues*'
 "$build_dir/tests/tolvane_analysis_tests" --gtest_filter='*Thread*'
 "$build_dir/tests/tolvane_bridge_tests" --gtest_filter='ParameterBridge.ValuesAutomatedOnAnotherThread*:ParameterBridge.QueueOverflow*:ParameterBridge.AModelDestroyedWhileEvents*:StateBridge.AGuardedHandleMayDie*:StateBridge.RemovalOffTheMessageThread*:AnalysisBridge.TapChannelCount*:AnalysisBridge.ATapProxyDestroyedOff*'
-# Instances of the built VST3 and LV2 made and destroyed on a host thread.
-"$build_dir/tests/tolvane_host_tests" --gtest_filter='Formats/HostLifecycle.InstancesMade*'

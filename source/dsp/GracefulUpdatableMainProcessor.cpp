@@ -61,11 +61,23 @@ void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoLis
         watchFade();
 }
 
-const IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor() const { return mainProcessor.get(); }
-IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor() { return mainProcessor.get(); }
+// A host may prepare (and so replace the main processor) on its own thread: the message
+// thread reads it under the same lock.
+const IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor() const
+{
+    const juce::ScopedLock lock (preparationLock);
+    return mainProcessor.get();
+}
+
+IMainProcessor* GracefulUpdatableMainProcessor::getMainProcessor()
+{
+    const juce::ScopedLock lock (preparationLock);
+    return mainProcessor.get();
+}
 
 bool GracefulUpdatableMainProcessor::isSettled() const
 {
+    const juce::ScopedLock lock (preparationLock);
     return mainProcessor != nullptr && isMainProcessorReady.load() && isAtFullLevel() && standby == nullptr
         && active.load() == mainProcessor.get();
 }
