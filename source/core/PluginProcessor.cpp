@@ -112,9 +112,10 @@ void AudioPluginAudioProcessor::applyLayoutToTaps()
 {
     // Each tap has one input bus: the main input set for the input tap, the main output
     // set for the output tap.
+    const auto layout = layoutInForce();
     BusesLayout inputTapLayout, outputTapLayout;
-    inputTapLayout.inputBuses.add (getBusesLayout().getMainInputChannelSet());
-    outputTapLayout.inputBuses.add (getBusesLayout().getMainOutputChannelSet());
+    inputTapLayout.inputBuses.add (layout.getMainInputChannelSet());
+    outputTapLayout.inputBuses.add (layout.getMainOutputChannelSet());
     inputTap.setBusesLayout (inputTapLayout);
     outputTap.setBusesLayout (outputTapLayout);
 }
@@ -152,6 +153,12 @@ bool AudioPluginAudioProcessor::isSignalPathSettled() const
 }
 
 //==============================================================================
+AudioPluginAudioProcessor::BusesLayout AudioPluginAudioProcessor::layoutInForce() const
+{
+    const juce::ScopedLock lock (mainProcessor->getPreparationLock());
+    return getBusesLayout();
+}
+
 bool AudioPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto input = layouts.getMainInputChannelSet();
@@ -184,7 +191,7 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     // A new layout takes its default flags, unless a session restored just before holds
     // flags for exactly this many channels: hosts often apply the session's layout after
     // restoring it, and the user's choices must survive that.
-    const auto applied = getBusesLayout();
+    const auto applied = layoutInForce();
     auto channelInfos = getChannelInfoListOf (applied);
 
     // The channel list lives on the message thread; a layout applied elsewhere hands its
@@ -218,14 +225,7 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     {
         // Hosts often apply several layouts in a row; only the edit for the layout still
         // in force when it arrives is made.
-        juce::AudioProcessor::BusesLayout current;
-
-        {
-            const juce::ScopedLock lock (mainProcessor->getPreparationLock());
-            current = getBusesLayout();
-        }
-
-        if (current == applied)
+        if (layoutInForce() == applied)
             followLayout (channelInfos);
     });
 
@@ -318,10 +318,11 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
         const auto tree = restoredPluginState.createCopy();
         const auto restoredList = tree.getChildWithName (IDs::channelList);
         const auto flags = ValueTreeChannelList::flagsOf (restoredList);
+        const auto layoutDefaults = getChannelInfoListOf (layoutInForce());
 
         {
             const juce::ScopedLock lock (flagsLock);
-            expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, getChannelInfoListOf (getBusesLayout()));
+            expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, layoutDefaults);
             restoredFlags = restoredList.isValid() ? std::optional<std::vector<bool>> (flags) : std::nullopt;
             ++pendingStateEdits;
         }
@@ -333,7 +334,7 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
 
 void AudioPluginAudioProcessor::restorePluginState (const juce::ValueTree& restored)
 {
-    stateReplacingService->replaceState (restored, getChannelInfoListOf (getBusesLayout()));
+    stateReplacingService->replaceState (restored, getChannelInfoListOf (layoutInForce()));
     stateSnapshot->installed (restored);
 }
 

@@ -91,6 +91,9 @@ protected:
 private:
     static BusesProperties makeBusesProperties();
     void applyLayoutToTaps();
+    /** The layout in force, read under the lock that layout changes take: hosts may change
+        it on their own thread while posted work reads it on the message thread. */
+    BusesLayout layoutInForce() const;
     void followLayout (const ChannelInfoList& channelInfos);
     void restorePluginState (const juce::ValueTree& restored);
 

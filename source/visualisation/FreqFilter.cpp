@@ -75,14 +75,14 @@ juce::Path FreqFilter::makeShape() const
     const auto xC = relativeX (f) * w;
     const auto xB = relativeX (bottomCornerRatio * f) * w;
 
-    juce::Path shape;
-    shape.startNewSubPath (0.0f, yF);
-    shape.lineTo (xC, yF);
-    shape.lineTo (xB, h);
-    shape.lineTo (0.0f, h);
-    shape.closeSubPath();
-    shape.setUsingNonZeroWinding (true);
-    return shape;
+    juce::Path outline;
+    outline.startNewSubPath (0.0f, yF);
+    outline.lineTo (xC, yF);
+    outline.lineTo (xB, h);
+    outline.lineTo (0.0f, h);
+    outline.closeSubPath();
+    outline.setUsingNonZeroWinding (true);
+    return outline;
 }
 
 FreqFilter::Shape::Shape()

@@ -372,6 +372,7 @@ public:
 
             for (int cycle = 0; cycle < cycles && failure.empty(); ++cycle)
             {
+                // The framework makes the instance on this process's message thread.
                 juce::String error;
                 auto other = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
 
@@ -381,12 +382,24 @@ public:
                     break;
                 }
 
-                if (! lastLoadedState.isEmpty())
-                    other->setStateInformation (lastLoadedState.getData(), static_cast<int> (lastLoadedState.getSize()));
+                // The framework's hosting layer posts work of its own to this process's
+                // message thread that reads the hosted instance (its LV2 host replaces that
+                // instance when preparing, and after each restore updates its UI mirror
+                // from there); it is not safe against the instance being prepared or
+                // destroyed on another thread at the same time. So this thread holds this
+                // process's message thread still while it restores, prepares and destroys.
+                // The plug-in's own message thread is not held: the work the plug-in posts
+                // there meets the instance's destruction as in any host.
+                {
+                    const juce::MessageManagerLock hostMessageThread;
 
-                other->setBusesLayout (layout);
-                other->setRateAndBufferSizeDetails (sampleRate, blockSize);
-                other->prepareToPlay (sampleRate, blockSize);
+                    if (! lastLoadedState.isEmpty())
+                        other->setStateInformation (lastLoadedState.getData(), static_cast<int> (lastLoadedState.getSize()));
+
+                    other->setBusesLayout (layout);
+                    other->setRateAndBufferSizeDetails (sampleRate, blockSize);
+                    other->prepareToPlay (sampleRate, blockSize);
+                }
 
                 const auto numChannels = juce::jmax (other->getTotalNumInputChannels(), other->getTotalNumOutputChannels());
                 juce::AudioBuffer<float> block (numChannels, blockSize);
@@ -404,6 +417,7 @@ public:
                 if (cycle % 3 == 0)
                     std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (2000)));
 
+                const juce::MessageManagerLock hostMessageThread;
                 other->releaseResources();
                 other.reset();
             }
