@@ -100,7 +100,7 @@ public:
     virtual void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) = 0;
 };
 
-template <int N>
+template <size_t N>
 class BareLoop : public Floor
 {
 public:
@@ -110,7 +110,7 @@ public:
 
         for (size_t i = 0; i < list.size(); ++i)
             if (! list[i].isLFE)
-                channels[k++] = static_cast<int> (i);
+                channels[k++] = i;
 
         // The coefficients exactly as the framework's Linkwitz-Riley filter computes them.
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
@@ -181,7 +181,7 @@ public:
     }
 
 private:
-    std::array<int, N> channels {};
+    std::array<size_t, N> channels {};
     float g = 0.0f, R2 = 0.0f, h = 0.0f;
     std::array<float, N> state1 {}, state2 {}, state3 {}, state4 {};
 };

@@ -60,21 +60,21 @@ private:
         auto& parameter = static_cast<Parameter&> (*this);
         const auto& asParameter = static_cast<const juce::AudioProcessorParameter&> (*this);
         const auto checked = checkedNormalisedValue (newValue, asParameter.getDefaultValue());
-        auto& value = parameter.*privateMember (detail::ValueOf<Parameter>());
+        auto& stored = parameter.*privateMember (detail::ValueOf<Parameter>());
 
         if constexpr (std::is_same_v<Parameter, juce::AudioParameterBool>)
         {
-            value = checked;
+            stored = checked;
             this->valueChanged (parameter.get());
         }
         else if constexpr (std::is_same_v<Parameter, juce::AudioParameterChoice>)
         {
-            value = parameter.convertFrom0to1 (checked);
+            stored = parameter.convertFrom0to1 (checked);
             this->valueChanged (parameter.getIndex());
         }
         else
         {
-            value = parameter.convertFrom0to1 (checked);
+            stored = parameter.convertFrom0to1 (checked);
             this->valueChanged (parameter.get());
         }
     }

@@ -73,7 +73,7 @@ void AudioPluginAudioProcessor::postStateEdit (Function&& function)
 void AudioPluginAudioProcessor::ChannelListMirror::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     const auto current = ProcessorBusService::channelInfoListOf (*owner.pluginState.channelList());
-    const juce::ScopedLock lock (owner.flagsLock);
+    const juce::ScopedLock sl (owner.flagsLock);
 
     // Edits still on their way set the expected flags themselves.
     if (owner.pendingStateEdits.load() == 0)
@@ -85,7 +85,7 @@ ChannelInfoList AudioPluginAudioProcessor::channelInfosForPreparation()
     if (juce::MessageManager::existsAndIsCurrentThread() && pendingStateEdits.load() == 0)
         return ProcessorBusService::channelInfoListOf (*pluginState.channelList());
 
-    const juce::ScopedLock lock (flagsLock);
+    const juce::ScopedLock sl (flagsLock);
     return expectedChannelInfos;
 }
 
@@ -155,7 +155,7 @@ bool AudioPluginAudioProcessor::isSignalPathSettled() const
 //==============================================================================
 AudioPluginAudioProcessor::BusesLayout AudioPluginAudioProcessor::layoutInForce() const
 {
-    const juce::ScopedLock lock (mainProcessor->getPreparationLock());
+    const juce::ScopedLock sl (mainProcessor->getPreparationLock());
     return getBusesLayout();
 }
 
@@ -180,7 +180,7 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     {
         // Hosts may change the layout on any thread; the rebuild on the message thread
         // reads it under the same lock.
-        const juce::ScopedLock lock (mainProcessor->getPreparationLock());
+        const juce::ScopedLock sl (mainProcessor->getPreparationLock());
 
         if (! juce::AudioProcessor::applyBusLayouts (layouts))
             return false;
@@ -199,7 +199,7 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     const auto posting = ! juce::MessageManager::existsAndIsCurrentThread();
 
     {
-        const juce::ScopedLock lock (flagsLock);
+        const juce::ScopedLock sl (flagsLock);
 
         if (restoredFlags.has_value() && restoredFlags->size() == channelInfos.size())
         {
@@ -321,7 +321,7 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
         const auto layoutDefaults = getChannelInfoListOf (layoutInForce());
 
         {
-            const juce::ScopedLock lock (flagsLock);
+            const juce::ScopedLock sl (flagsLock);
             expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, layoutDefaults);
             restoredFlags = restoredList.isValid() ? std::optional<std::vector<bool>> (flags) : std::nullopt;
             ++pendingStateEdits;

@@ -200,7 +200,7 @@ TEST (Lifecycle, OfflineRenewalIsSilentNoLongerThanItsFade)
 
     EXPECT_LT (levels[4], 0.01f);
     for (int b = 5; b < 12; ++b)
-        EXPECT_GT (levels[b], 0.0f) << b;
+        EXPECT_GT (levels[(size_t) b], 0.0f) << b;
     EXPECT_NEAR (levels[11], levels[0], 0.05f);
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return processor.isSignalPathSettled(); }));

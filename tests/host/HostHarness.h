@@ -5,6 +5,7 @@
 
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace tolvane::test
@@ -18,6 +19,13 @@ struct PluginBinary
 
 /** Both plug-in binaries the build produces. */
 std::vector<PluginBinary> pluginBinaries();
+
+/** Names a test case after the binary's format ("VST3", "LV2"). */
+struct FormatName
+{
+    template <typename ParamInfo>
+    std::string operator() (const ParamInfo& info) const { return info.param.format; }
+};
 
 /** How a test case shows the binary: its format and bundle name. */
 void PrintTo (const PluginBinary& binary, std::ostream* os);

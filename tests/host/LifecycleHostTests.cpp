@@ -64,8 +64,7 @@ TEST_P (HostLifecycle, InstancesMadeAndDestroyedOnAHostThreadNeverCrashIt)
     EXPECT_TRUE (result.output.contains ("churned: 60")) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostLifecycle, testing::ValuesIn (pluginBinaries()),
-                          [] (const auto& info) { return std::string (info.param.format); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostLifecycle, testing::ValuesIn (pluginBinaries()), FormatName {});
 
 TEST (Vst3DamagedSession, ProjectFilesWithADamagedOrNonFiniteStateLoadWithSaneValues)
 {
@@ -92,8 +91,12 @@ TEST (Vst3DamagedSession, ProjectFilesWithADamagedOrNonFiniteStateLoadWithSaneVa
     // NaN values restore the defaults.
     const auto result = runHost ({ vst3.path, "--load-state", fixture ("nan-session-vst3.bin").getFullPathName(), "--params" });
     for (const auto& parameter : parseParameters (result.output))
+    {
         if (parameter.name == "Frequency" || parameter.name == "Intensity")
+        {
             EXPECT_EQ (parameter.text, "100.0") << parameter.name;
+        }
+    }
 }
 
 } // namespace

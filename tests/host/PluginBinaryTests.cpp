@@ -13,11 +13,6 @@ class PluginBinary : public testing::TestWithParam<tolvane::test::PluginBinary>
 {
 };
 
-std::string formatName (const testing::TestParamInfo<tolvane::test::PluginBinary>& info)
-{
-    return info.param.format;
-}
-
 TEST_P (PluginBinary, LoadsAndReportsItsIdentity)
 {
     const auto result = runHost ({ GetParam().path, "--info" });
@@ -135,10 +130,10 @@ TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
 
     for (const auto& parameter : parameters)
     {
-        if (parameter.name == "Frequency")
-            EXPECT_NEAR (parameter.text.getFloatValue(), 100.0f, 0.05f);
-        if (parameter.name == "Intensity")
-            EXPECT_NEAR (parameter.text.getFloatValue(), 100.0f, 0.05f);
+        if (parameter.name == "Frequency" || parameter.name == "Intensity")
+        {
+            EXPECT_NEAR (parameter.text.getFloatValue(), 100.0f, 0.05f) << parameter.name;
+        }
     }
 
     std::vector<float> side (numSamples), mid (numSamples);
@@ -242,6 +237,6 @@ TEST_P (PluginBinary, StateSurvivesSaveAndRestoreInAnotherProcess)
     EXPECT_EQ (before[1].text, "37.5");
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, PluginBinary, testing::ValuesIn (pluginBinaries()), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, PluginBinary, testing::ValuesIn (pluginBinaries()), FormatName {});
 
 } // namespace

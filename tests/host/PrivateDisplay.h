@@ -123,8 +123,8 @@ public:
 private:
     bool startServer (const juce::String& xvfb)
     {
-        const std::string program = xvfb.toStdString(), display = name.toStdString();
-        const char* const argv[] = { program.c_str(), display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
+        const std::string program = xvfb.toStdString(), displayName = name.toStdString();
+        const char* const argv[] = { program.c_str(), displayName.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);

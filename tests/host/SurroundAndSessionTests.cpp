@@ -144,7 +144,6 @@ TEST_P (SessionAcrossProcesses, ParametersChannelIdsAndFlagsComeBack)
                  25.0, 1.0e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, SessionAcrossProcesses, testing::ValuesIn (pluginBinaries()),
-                          [] (const auto& info) { return std::string (info.param.format); });
+INSTANTIATE_TEST_SUITE_P (Formats, SessionAcrossProcesses, testing::ValuesIn (pluginBinaries()), FormatName {});
 
 } // namespace
