@@ -36,16 +36,16 @@ int IGracefulUpdatableProcessor::getFadingDuration() const
     return fadeLengthFor (getSampleRate());
 }
 
-void IGracefulUpdatableProcessor::prepareToPlay (double sampleRate, int blockSize)
+void IGracefulUpdatableProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::ScopedLock lock (preparationLock);
 
-    setRateAndBufferSizeDetails (sampleRate, blockSize);
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
 
     // A new preparation ends any ramp at once: the level jumps to where it was heading.
     fadeLevelDb.reset (fadeLengthFor (sampleRate));
 
-    prepareToPlayImpl (sampleRate, blockSize);
+    prepareToPlayImpl (sampleRate, samplesPerBlock);
 }
 
 void IGracefulUpdatableProcessor::releaseResources()
