@@ -122,7 +122,7 @@ public:
     {
         constexpr auto meanGain = 1.0f / static_cast<float> (N);
         constexpr auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
-        constexpr auto wSelf = static_cast<float> (1 - N) * wOff;
+        constexpr auto wSelf = (1.0f - static_cast<float> (N)) * wOff;
         constexpr auto scale = static_cast<float> (N - 1) * -2.0f / static_cast<float> (N);
         const auto sideGain = intensityPercent / -100.0f + 1.0f;
         const auto R2g = R2 + g;
