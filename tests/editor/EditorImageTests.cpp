@@ -1,37 +1,16 @@
 #include "EditorTestSupport.h"
 
 #include "bridge/PluginProcessorWrapper.h"
-#include "editor/shell/LightOverlay.h"
 #include "editor/toolkit/Palette.h"
 
 using namespace brellis;
 using tolvane::test::OpenEditor;
+using tolvane::test::near;
+using tolvane::test::underLight;
 using tolvane::test::pumpMessages;
 
 namespace
 {
-
-/** The colour a base colour shows at a point under the light overlay. */
-juce::Colour underLight (juce::Colour base, juce::Point<float> p, juce::Rectangle<float> bounds)
-{
-    const auto g = LightOverlay::gradient (bounds);
-    const auto axis = g.point2 - g.point1;
-    const auto t = ((p - g.point1).getDotProduct (axis)) / axis.getDotProduct (axis);
-    return base.overlaidWith (g.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) t)));
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    const auto d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
-                               std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
-                               std::abs ((int) actual.getBlue() - (int) expected.getBlue()));
-
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << "got #" << actual.toDisplayString (false) << ", expected #"
-                                         << expected.toDisplayString (false);
-}
 
 float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()); }
 

@@ -3,6 +3,7 @@
 #include "bridge/ObservableParameters.h"
 #include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
+#include "editor/shell/LightOverlay.h"
 #include "editor/shell/PluginView.h"
 #include "support/MessageLoop.h"
 
@@ -14,6 +15,29 @@
 
 namespace tolvane::test
 {
+
+/** The colour a base colour shows at a point under the light overlay. */
+inline juce::Colour underLight (juce::Colour base, juce::Point<float> p, juce::Rectangle<float> bounds)
+{
+    const auto g = brellis::LightOverlay::gradient (bounds);
+    const auto axis = g.point2 - g.point1;
+    const auto t = ((p - g.point1).getDotProduct (axis)) / axis.getDotProduct (axis);
+    return base.overlaidWith (g.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) t)));
+}
+
+/** Colours equal within a tolerance per channel (8-bit steps). */
+inline ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
+{
+    const auto d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
+                               std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
+                               std::abs ((int) actual.getBlue() - (int) expected.getBlue()));
+
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "got #" << actual.toDisplayString (false) << ", expected #"
+                                         << expected.toDisplayString (false);
+}
 
 /** A mouse event on the component at the position (in its coordinates). */
 inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, int clicks = 1,

@@ -4,34 +4,16 @@
 
 #include "editor/about/AboutViewContainer.h"
 #include "editor/settings/SettingsViewContainer.h"
-#include "editor/shell/LightOverlay.h"
 #include "editor/toolkit/Palette.h"
 #include "support/RunningProcessor.h"
 
 using namespace brellis;
 using tolvane::test::OpenEditor;
+using tolvane::test::near;
+using tolvane::test::underLight;
 
 namespace
 {
-
-juce::Colour underLight (juce::Colour base, juce::Point<int> p, juce::Rectangle<float> bounds)
-{
-    const auto g = LightOverlay::gradient (bounds);
-    const auto axis = g.point2 - g.point1;
-    const auto t = ((p.toFloat() - g.point1).getDotProduct (axis)) / axis.getDotProduct (axis);
-    return base.overlaidWith (g.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) t)));
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    const auto d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
-                               std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
-                               std::abs ((int) actual.getBlue() - (int) expected.getBlue()));
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << "got #" << actual.toDisplayString (false) << ", expected #" << expected.toDisplayString (false);
-}
 
 /** Pixels of white text (antialiased) in the area of the image. */
 int whitePixels (const juce::Image& image, juce::Rectangle<int> area)
@@ -67,7 +49,7 @@ TEST (PageImage, SettingsPageOverTheMainScreen)
         // backdrop laid over both.
         const auto beside = juce::Point<int> (4, height / 2);
         EXPECT_TRUE (near (image.getPixelAt (beside.x, beside.y),
-                           underLight (Palette::background(), beside, bounds).overlaidWith (Palette::backdrop())));
+                           underLight (Palette::background(), beside.toFloat(), bounds).overlaidWith (Palette::backdrop())));
 
         // Inside the card, in its padding: the background colour, above the light.
         const auto inCard = card.getBottomLeft().translated (12, -12);
@@ -112,9 +94,9 @@ TEST (PageImage, AboutModalUnderTheLight)
         // The modal lies under the light overlay, beside the card and on it.
         const auto beside = juce::Point<int> (4, height / 2);
         EXPECT_TRUE (near (image.getPixelAt (beside.x, beside.y),
-                           underLight (Palette::background().overlaidWith (Palette::backdrop()), beside, bounds)));
+                           underLight (Palette::background().overlaidWith (Palette::backdrop()), beside.toFloat(), bounds)));
         const auto inCard = card.getBottomRight().translated (-12, -12);
-        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), underLight (Palette::background(), inCard, bounds)));
+        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), underLight (Palette::background(), inCard.toFloat(), bounds)));
 
         // White lettering of the product name, the version and the entries.
         auto& product = modal->getProductView();
