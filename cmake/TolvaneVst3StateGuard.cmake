@@ -5,7 +5,13 @@
 #
 # The VST3 wrapper is therefore compiled from a copy, made here in the build tree, with
 # two mends: a stored size the data cannot hold makes the state be ignored, and the
-# section is read with the plug-in's bounds-checked reader. Nothing else changes.
+# section is read with the plug-in's bounds-checked reader.
+#
+# The wrapper's buffer mapping (juce_VST3Common.h) copies each input bus's channel mapping,
+# a small vector, by value on every process call: two allocations on the audio thread per
+# block. The copy of the wrapper includes a copy of that header that takes the mapping by
+# reference, as the output side already does. Nothing else changes; if JUCE's text differs
+# from what these mends expect, configuring fails.
 
 # Rewrites a generated file only when its content changes, so configuring again does not
 # rebuild the wrapper.
@@ -40,9 +46,11 @@ function(tolvane_guard_vst3_state_reading plugin_target)
 
 ${size_line}")
     set(read_line "auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));")
+    set(common_include_line "#include <juce_audio_processors/format_types/juce_VST3Common.h>")
+    set(checked_common_include_line "#include \"juce_VST3Common_checked.h\"")
     set(checked_read_line "auto privateData = tolvaneReadStateTree (data, static_cast<size_t> (sizeInBytes));")
 
-    foreach(expected IN ITEMS "${size_line}" "${read_line}")
+    foreach(expected IN ITEMS "${size_line}" "${read_line}" "${common_include_line}")
         string(FIND "${wrapper}" "${expected}" found)
         if(found EQUAL -1)
             message(FATAL_ERROR "VST3 state guard: JUCE's VST3 wrapper no longer contains\n${expected}")
@@ -51,9 +59,21 @@ ${size_line}")
 
     string(REPLACE "${size_line}" "${checked_size_line}" wrapper "${wrapper}")
     string(REPLACE "${read_line}" "${checked_read_line}" wrapper "${wrapper}")
+    string(REPLACE "${common_include_line}" "${checked_common_include_line}" wrapper "${wrapper}")
+
+    set(common_header "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+    file(READ "${common_header}" common)
+    set(mapping_copy_line "            const auto mapping = map[busIndex];")
+    set(mapping_reference_line "            const auto& mapping = map[busIndex];")
+    string(FIND "${common}" "${mapping_copy_line}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "VST3 wrapper mends: ${common_header} no longer contains\n${mapping_copy_line}")
+    endif()
+    string(REPLACE "${mapping_copy_line}" "${mapping_reference_line}" common "${common}")
 
     set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/vst3_state_guard")
     _tolvane_write_if_changed("${out_dir}/juce_VST3_Wrapper_checked.cpp" "${wrapper}")
+    _tolvane_write_if_changed("${out_dir}/juce_VST3Common_checked.h" "${common}")
     _tolvane_write_if_changed("${out_dir}/tolvane_audio_plugin_client_VST3.cpp"
 "// Generated: JUCE's VST3 client, with its state reading checked (cmake/TolvaneVst3StateGuard.cmake).
 namespace juce { class ValueTree; }
