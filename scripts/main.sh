@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh --shipped
 bash scripts/install-plugins.sh
 
 build_dir="${TOLVANE_BUILD_DIR:-build}"
