@@ -78,6 +78,14 @@ void AudioPluginAudioProcessor::ChannelListMirror::changeListenerCallback (juce:
     // Edits still on their way set the expected flags themselves.
     if (owner.pendingStateEdits.load() == 0)
         owner.expectedChannelInfos = current;
+
+    // On the session's channel count, the list holds the latest choice: the restored flags,
+    // or the user's edit of them.
+    if (owner.sessionChannels.isValid()
+        && ValueTreeChannelList::flagsOf (owner.sessionChannels).size() == current.size())
+    {
+        owner.sessionChannels = owner.pluginStateTree.getChildWithName (IDs::channelList).createCopy();
+    }
 }
 
 ChannelInfoList AudioPluginAudioProcessor::channelInfosForPreparation()
@@ -188,9 +196,9 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
         mainProcessor->setBusesLayout (layouts);
     }
 
-    // A new layout takes its default flags, unless a session restored just before holds
-    // flags for exactly this many channels: hosts often apply the session's layout after
-    // restoring it, and the user's choices must survive that.
+    // A new layout takes its default flags, unless the restored session holds flags for
+    // exactly this many channels: hosts often apply the session's layout after restoring
+    // it (some passing through other layouts first), and the user's choices must survive.
     const auto applied = layoutInForce();
     auto channelInfos = getChannelInfoListOf (applied);
 
@@ -201,13 +209,11 @@ bool AudioPluginAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
     {
         const juce::ScopedLock sl (flagsLock);
 
-        if (restoredFlags.has_value() && restoredFlags->size() == channelInfos.size())
-        {
-            for (size_t i = 0; i < channelInfos.size(); ++i)
-                channelInfos[i].isLFE = (*restoredFlags)[i];
+        const auto sessionFlags = ValueTreeChannelList::flagsOf (sessionChannels);
 
-            restoredFlags.reset();
-        }
+        if (! sessionFlags.empty() && sessionFlags.size() == channelInfos.size())
+            for (size_t i = 0; i < channelInfos.size(); ++i)
+                channelInfos[i].isLFE = sessionFlags[i];
 
         expectedChannelInfos = channelInfos;
 
@@ -284,6 +290,7 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
         stateSnapshot->refresh();
 
     auto pluginStateCopy = stateSnapshot->get();
+    keepSessionChannels (pluginStateCopy);
 
     juce::ValueTree root (IDs::state);
     root.appendChild (parameterCopy, nullptr);
@@ -323,12 +330,31 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
         {
             const juce::ScopedLock sl (flagsLock);
             expectedChannelInfos = PluginStateReplacingService::fittedFlags (flags, layoutDefaults);
-            restoredFlags = restoredList.isValid() ? std::optional<std::vector<bool>> (flags) : std::nullopt;
+            sessionChannels = restoredList.isValid() ? restoredList.createCopy() : juce::ValueTree();
             ++pendingStateEdits;
         }
 
         stateSnapshot->setPending (tree);
         postStateEdit ([this, tree] { restorePluginState (tree); });
+    }
+}
+
+void AudioPluginAudioProcessor::keepSessionChannels (juce::ValueTree& pluginStateCopy)
+{
+    // A session restored while a layout of fewer channels is in force keeps all its
+    // channels in a save, as long as the channels in force still hold its flags: a host
+    // that saves before it applies the session's layout must not lose the user's choices.
+    const juce::ScopedLock sl (flagsLock);
+    const auto savedList = pluginStateCopy.getChildWithName (IDs::channelList);
+    const auto liveFlags = ValueTreeChannelList::flagsOf (savedList);
+    const auto sessionFlags = ValueTreeChannelList::flagsOf (sessionChannels);
+
+    if (savedList.isValid() && sessionFlags.size() > liveFlags.size()
+        && std::equal (liveFlags.begin(), liveFlags.end(), sessionFlags.begin()))
+    {
+        const auto index = pluginStateCopy.indexOf (savedList);
+        pluginStateCopy.removeChild (index, nullptr);
+        pluginStateCopy.addChild (sessionChannels.createCopy(), index, nullptr);
     }
 }
 

@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace brellis
@@ -96,6 +95,7 @@ private:
     BusesLayout layoutInForce() const;
     void followLayout (const ChannelInfoList& channelInfos);
     void restorePluginState (const juce::ValueTree& restored);
+    void keepSessionChannels (juce::ValueTree& pluginStateCopy);
 
     /** Posts an edit of the plug-in state to the message thread, where it runs only if
         this processor still exists; the caller has counted it in pendingStateEdits. */
@@ -133,12 +133,14 @@ private:
     // the message thread.
     std::atomic<int> pendingStateEdits { 0 };
 
-    // What the channel list will hold once those edits have arrived, and the flags of the
-    // latest restored session, kept until a layout of their channel count takes them (a
-    // host may apply the session's layout after restoring it). Never touched by the audio thread.
+    // What the channel list will hold once those edits have arrived, and the channels of
+    // the latest restored session ("CHANNEL_LIST", a copy of its own), with the flags as the
+    // user last chose them. Every layout of the session's channel count takes its flags: a
+    // host may apply the session's layout after restoring it, and some pass through other
+    // layouts on the way. Never touched by the audio thread.
     juce::CriticalSection flagsLock;
     ChannelInfoList expectedChannelInfos;
-    std::optional<std::vector<bool>> restoredFlags;
+    juce::ValueTree sessionChannels;
     ChannelListMirror channelListMirror { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)

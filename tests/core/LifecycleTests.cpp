@@ -265,6 +265,12 @@ TEST (Lifecycle, LfeChoicesSurviveTheOrdersInWhichHostsRestore)
         { "restore, then a discrete layout of six", [&] (auto& p) { restore (p, session); p.setBusesLayout (busesLayout (Set::discreteChannels (6))); } },
         { "restore, pump, then layout", [&] (auto& p) { restore (p, session); pumpMessages (20); p.setBusesLayout (busesLayout (Set::create5point1())); } },
         { "restore, then layout on a host thread", [&] (auto& p) { restore (p, session); std::thread ([&] { p.setBusesLayout (busesLayout (Set::create5point1())); }).join(); } },
+        // Some hosts pass through other layouts before the session's own.
+        { "restore, then 5.1, stereo and 5.1 again", [&] (auto& p) { restore (p, session); for (auto set : { Set::create5point1(), Set::stereo(), Set::create5point1() }) p.setBusesLayout (busesLayout (set)); } },
+        { "restore, pump, then 5.1, stereo and 5.1 again on a host thread", [&] (auto& p) {
+              restore (p, session);
+              pumpMessages (20);
+              std::thread ([&] { for (auto set : { Set::create5point1(), Set::stereo(), Set::create5point1() }) p.setBusesLayout (busesLayout (set)); }).join(); } },
     };
 
     for (const auto& order : orders)
@@ -283,6 +289,30 @@ TEST (Lifecycle, LfeChoicesSurviveTheOrdersInWhichHostsRestore)
         for (int i = 0; i < list->size(); ++i)
             flags.push_back ((*list)[i]->isLFE());
         EXPECT_EQ (flags, chosen) << order.name;
+    }
+
+    {
+        // Saved before the session's layout arrives, the session keeps all its channels.
+        AudioPluginAudioProcessor processor;
+        restore (processor, session);
+        EXPECT_EQ (flagsIn (save (processor)), chosen);
+        pumpMessages (30);
+        EXPECT_EQ (processor.getPluginState().channelList()->size(), 2);
+        EXPECT_EQ (flagsIn (save (processor)), chosen);
+    }
+
+    {
+        // The user's later choice on the session's layout is the one that comes back.
+        AudioPluginAudioProcessor processor;
+        restore (processor, session);
+        processor.setBusesLayout (busesLayout (Set::create5point1()));
+        pumpMessages (30);
+        (*processor.getPluginState().channelList())[4]->setIsLFE (true);
+        pumpMessages (30);
+        processor.setBusesLayout (busesLayout (Set::stereo()));
+        processor.setBusesLayout (busesLayout (Set::create5point1()));
+        pumpMessages (30);
+        EXPECT_EQ (flagsIn (save (processor)), (std::vector<bool> { true, false, false, true, true, false }));
     }
 
     // A layout of another channel count still starts from its own defaults.

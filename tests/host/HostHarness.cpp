@@ -153,4 +153,38 @@ juce::ValueTree pluginStateInsideHostState (const juce::File& hostState)
     return juce::ValueTree::readFromData (pluginBlob.getData(), pluginBlob.getSize());
 }
 
+void writeVst3StateWithLfeFlags (const juce::File& hostState, const std::vector<bool>& flags, const juce::File& destination)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (hostState.loadFileAsData (data));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
+    ASSERT_NE (xml, nullptr);
+    auto* component = xml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+
+    // The component state is the plug-in's session followed by the wrapper's own section,
+    // which is kept as it is.
+    juce::MemoryBlock componentState;
+    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText().trim()));
+    auto session = juce::ValueTree::readFromData (componentState.getData(), componentState.getSize());
+    juce::MemoryOutputStream original;
+    session.writeToStream (original);
+
+    auto list = session.getChildWithName ("PLUGIN_STATE").getChildWithName ("CHANNEL_LIST");
+    ASSERT_EQ (static_cast<size_t> (list.getNumChildren()), flags.size());
+    for (int i = 0; i < list.getNumChildren(); ++i)
+        list.getChild (i).setProperty ("isLFE", static_cast<bool> (flags[static_cast<size_t> (i)]), nullptr);
+
+    juce::MemoryOutputStream edited;
+    session.writeToStream (edited);
+    edited.write (static_cast<const char*> (componentState.getData()) + original.getDataSize(),
+                  componentState.getSize() - original.getDataSize());
+
+    component->deleteAllTextElements();
+    component->addTextElement (edited.getMemoryBlock().toBase64Encoding());
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*xml, out);
+    ASSERT_TRUE (destination.replaceWithData (out.getData(), out.getSize()));
+}
+
 } // namespace tolvane::test

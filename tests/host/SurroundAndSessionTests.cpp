@@ -117,6 +117,43 @@ TEST (Vst3Surround, AStereoSessionOnASurroundBusKeepsTheLfeBypassed)
         ASSERT_EQ (rendered.getSample (3, i), audio.getSample (3, i)) << i;
 }
 
+TEST (Vst3Surround, AChosenLfeSurvivesARestoreBeforeItsLayout)
+{
+    TemporaryFolder folder;
+    const auto saved = folder.file ("surround.state");
+    const auto chosen = folder.file ("chosen.state");
+    ASSERT_EQ (runHost ({ TOLVANE_VST3_PATH, "--layout", "5.1", "--save-state", saved.getFullPathName() }).exitCode, 0);
+
+    const std::vector<bool> flags { true, false, false, true, false, false };
+    writeVst3StateWithLfeFlags (saved, flags, chosen);
+
+    struct Order
+    {
+        const char* name;
+        juce::StringArray steps;
+    };
+
+    // A fresh instance is stereo; hosts restore the session and apply its layout in
+    // either order, and may save before they apply it.
+    const std::vector<Order> orders {
+        { "restore, then 5.1", { "--load-state", chosen.getFullPathName(), "--layout", "5.1" } },
+        { "5.1, then restore", { "--layout", "5.1", "--load-state", chosen.getFullPathName() } },
+        { "restore, prepare on stereo, then 5.1", { "--load-state", chosen.getFullPathName(), "--prepare", "--layout", "5.1", "--prepare" } },
+        { "restore, then save on stereo", { "--load-state", chosen.getFullPathName() } },
+    };
+
+    for (const auto& order : orders)
+    {
+        const auto resaved = folder.file ("resaved.state");
+        juce::StringArray arguments { TOLVANE_VST3_PATH };
+        arguments.addArray (order.steps);
+        arguments.addArray ({ "--save-state", resaved.getFullPathName() });
+        const auto result = runHost (arguments);
+        ASSERT_EQ (result.exitCode, 0) << order.name << result.output;
+        EXPECT_EQ (lfeFlags (pluginStateInsideHostState (resaved)), flags) << order.name;
+    }
+}
+
 class SessionAcrossProcesses : public testing::TestWithParam<tolvane::test::PluginBinary>
 {
 };

@@ -245,6 +245,10 @@ public:
 
     void applyLayout (const juce::String& spec)
     {
+        // As hosts do, the plug-in is stopped before its buses change (a VST3 plug-in that
+        // is active refuses a new arrangement); the next action that plays prepares it again.
+        instance->releaseResources();
+
         if (! instance->setBusesLayout (layoutFromSpec (spec)))
             fail ("layout refused: " + spec);
     }
