@@ -153,38 +153,61 @@ juce::ValueTree pluginStateInsideHostState (const juce::File& hostState)
     return juce::ValueTree::readFromData (pluginBlob.getData(), pluginBlob.getSize());
 }
 
-void writeVst3StateWithLfeFlags (const juce::File& hostState, const std::vector<bool>& flags, const juce::File& destination)
+namespace
 {
-    juce::MemoryBlock data;
-    ASSERT_TRUE (hostState.loadFileAsData (data));
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
-    ASSERT_NE (xml, nullptr);
-    auto* component = xml->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-
-    // The component state is the plug-in's session followed by the wrapper's own section,
-    // which is kept as it is.
-    juce::MemoryBlock componentState;
-    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText().trim()));
-    auto session = juce::ValueTree::readFromData (componentState.getData(), componentState.getSize());
+/** The session with these flags, followed by whatever followed the session in the blob. */
+juce::MemoryBlock withLfeFlags (const juce::MemoryBlock& blob, const std::vector<bool>& flags)
+{
+    auto session = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
     juce::MemoryOutputStream original;
     session.writeToStream (original);
 
     auto list = session.getChildWithName ("PLUGIN_STATE").getChildWithName ("CHANNEL_LIST");
-    ASSERT_EQ (static_cast<size_t> (list.getNumChildren()), flags.size());
-    for (int i = 0; i < list.getNumChildren(); ++i)
+    EXPECT_EQ (static_cast<size_t> (list.getNumChildren()), flags.size());
+    for (int i = 0; i < list.getNumChildren() && i < static_cast<int> (flags.size()); ++i)
         list.getChild (i).setProperty ("isLFE", static_cast<bool> (flags[static_cast<size_t> (i)]), nullptr);
 
     juce::MemoryOutputStream edited;
     session.writeToStream (edited);
-    edited.write (static_cast<const char*> (componentState.getData()) + original.getDataSize(),
-                  componentState.getSize() - original.getDataSize());
+    edited.write (static_cast<const char*> (blob.getData()) + original.getDataSize(), blob.getSize() - original.getDataSize());
+    return edited.getMemoryBlock();
+}
+} // namespace
 
-    component->deleteAllTextElements();
-    component->addTextElement (edited.getMemoryBlock().toBase64Encoding());
-    juce::MemoryBlock out;
-    juce::AudioProcessor::copyXmlToBinary (*xml, out);
-    ASSERT_TRUE (destination.replaceWithData (out.getData(), out.getSize()));
+void writeHostStateWithLfeFlags (const juce::File& hostState, const std::vector<bool>& flags, const juce::File& destination)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (hostState.loadFileAsData (data));
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize())))
+    {
+        // VST3: the component state is the session followed by the wrapper's own section.
+        auto* component = xml->getChildByName ("IComponent");
+        ASSERT_NE (component, nullptr);
+        juce::MemoryBlock componentState;
+        ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText().trim()));
+        component->deleteAllTextElements();
+        component->addTextElement (withLfeFlags (componentState, flags).toBase64Encoding());
+
+        juce::MemoryBlock out;
+        juce::AudioProcessor::copyXmlToBinary (*xml, out);
+        ASSERT_TRUE (destination.replaceWithData (out.getData(), out.getSize()));
+        return;
+    }
+
+    // LV2: a Turtle document with the session as a base64 string.
+    const auto text = data.toString();
+    const auto key = juce::String (TOLVANE_LV2_URI) + ":StateString> \"";
+    const auto start = text.indexOf (key);
+    ASSERT_GE (start, 0);
+    const auto encodedStart = start + key.length();
+    const auto encodedEnd = text.indexOfChar (encodedStart, '"');
+    ASSERT_GT (encodedEnd, encodedStart);
+
+    juce::MemoryBlock session;
+    ASSERT_TRUE (session.fromBase64Encoding (text.substring (encodedStart, encodedEnd)));
+    const auto edited = text.substring (0, encodedStart) + withLfeFlags (session, flags).toBase64Encoding() + text.substring (encodedEnd);
+    ASSERT_TRUE (destination.replaceWithText (edited));
 }
 
 } // namespace tolvane::test

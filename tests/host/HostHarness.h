@@ -75,8 +75,8 @@ juce::AudioBuffer<float> renderThroughPlugin (const juce::String& pluginPath, co
     base64 string property. An invalid tree when there is none. */
 juce::ValueTree pluginStateInsideHostState (const juce::File& hostState);
 
-/** Writes a copy of a VST3 host state whose plug-in session has these LFE flags (one per
-    saved channel), as if the user had chosen them. */
-void writeVst3StateWithLfeFlags (const juce::File& hostState, const std::vector<bool>& flags, const juce::File& destination);
+/** Writes a copy of a VST3 or LV2 host state whose plug-in session has these LFE flags
+    (one per saved channel), as if the user had chosen them. */
+void writeHostStateWithLfeFlags (const juce::File& hostState, const std::vector<bool>& flags, const juce::File& destination);
 
 } // namespace tolvane::test

@@ -125,7 +125,7 @@ TEST (Vst3Surround, AChosenLfeSurvivesARestoreBeforeItsLayout)
     ASSERT_EQ (runHost ({ TOLVANE_VST3_PATH, "--layout", "5.1", "--save-state", saved.getFullPathName() }).exitCode, 0);
 
     const std::vector<bool> flags { true, false, false, true, false, false };
-    writeVst3StateWithLfeFlags (saved, flags, chosen);
+    writeHostStateWithLfeFlags (saved, flags, chosen);
 
     struct Order
     {

@@ -23,6 +23,11 @@
 //   --wait MS                  run the message loop for MS milliseconds
 //   --prepare                  prepare the plug-in and run a few silent blocks (a VST3
 //                              host hands a new layout over when it prepares)
+//   --allocations              print the heap allocations made inside the plug-in's processing
+//                              so far, on any thread ("allocations-in-processing: N in M
+//                              process calls (K on the host's side)"; "unavailable" in
+//                              sanitizer builds); TOLVANE_HOST_TRACE_ALLOCATIONS=1 prints
+//                              where each comes from
 //   --churn N                  on a thread of its own, N times: create another instance,
 //                              restore the state last loaded, apply the layout last
 //                              applied, prepare, process a few blocks and destroy it,
@@ -34,6 +39,7 @@
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
 
+#include "AllocationCounter.h"
 #include "EditorActions.h"
 #include "PlaybackActions.h"
 
@@ -116,6 +122,7 @@ public:
     {
         const auto isLv2 = pluginFile.getFileExtension().equalsIgnoreCase (".lv2");
         const auto isVst3 = pluginFile.getFileExtension().equalsIgnoreCase (".vst3");
+        AllocationCounter::setPluginFolder (pluginFile.getFullPathName().toRawUTF8());
 
         if (! pluginFile.exists())
             fail ("no such plug-in: " + pluginFile.getFullPathName());
@@ -304,7 +311,10 @@ public:
                 for (int channel = 0; channel < numChannels; ++channel)
                     block.copyFrom (channel, 0, audio, channel, start, length);
 
-                instance->processBlock (block, midi);
+                {
+                    const AllocationCounter::ScopedProcessing counting;
+                    instance->processBlock (block, midi);
+                }
 
                 for (int channel = 0; channel < numChannels; ++channel)
                     audio.copyFrom (channel, start, block, channel, 0, length);
@@ -454,6 +464,7 @@ public:
         for (int i = 0; i < 4; ++i)
         {
             block.clear();
+            const AllocationCounter::ScopedProcessing counting;
             instance->processBlock (block, midi);
             pumpMessages (10);
         }
@@ -546,6 +557,19 @@ private:
     juce::MemoryBlock lastLoadedState;
 };
 
+void printAllocations()
+{
+    if (! AllocationCounter::isAvailable())
+    {
+        std::cout << "allocations-in-processing: unavailable\n";
+        return;
+    }
+
+    std::cout << "allocations-in-processing: " << AllocationCounter::allocationsInProcessing()
+              << " in " << AllocationCounter::processCalls() << " process calls ("
+              << AllocationCounter::hostAllocationsInProcessing() << " on the host's side)\n";
+}
+
 int run (const juce::StringArray& args)
 {
     if (args.size() < 1 || args[0] == "--help" || args[0] == "-h")
@@ -553,7 +577,7 @@ int run (const juce::StringArray& args)
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
                      "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS] "
-                     "[--prepare] [--churn N] [--editor ...] [--play noise|sweep|silence] [--play-stop] "
+                     "[--prepare] [--allocations] [--churn N] [--editor ...] [--play noise|sweep|silence] [--play-stop] "
                      "[--wait-for-file PATH]\n";
         return args.size() < 1 ? 2 : 0;
     }
@@ -601,6 +625,7 @@ int run (const juce::StringArray& args)
         else if (action == "--load-state") host.loadState (fileArgument (i));
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
         else if (action == "--prepare") host.processSilence();
+        else if (action == "--allocations") printAllocations();
         else if (action == "--churn") host.churn (argument (i).getIntValue());
         else if (editorActions.handle (action, [&] { return argument (i); }, host.plugin())) {}
         else if (playbackActions.handle (action, [&] { return argument (i); }, host.plugin(), host.getSampleRate(), host.getBlockSize())) {}

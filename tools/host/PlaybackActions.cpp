@@ -1,5 +1,7 @@
 #include "PlaybackActions.h"
 
+#include "AllocationCounter.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -69,7 +71,10 @@ void PlaybackActions::start (juce::AudioPluginInstance& plugin, double sampleRat
                     break;
             }
 
-            plugin.processBlock (block, midi);
+            {
+                const AllocationCounter::ScopedProcessing counting;
+                plugin.processBlock (block, midi);
+            }
 
             due += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockDuration);
             std::this_thread::sleep_until (due);
