@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 build_dir="${TOLVANE_ASAN_BUILD_DIR:-build-asan}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
     -DTOLVANE_ASAN=ON -DTOLVANE_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build_dir" --parallel "${TOLVANE_JOBS:-$(nproc)}"
 

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 build_dir="${TOLVANE_TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
     -DTOLVANE_TSAN=ON -DTOLVANE_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build_dir" --parallel "${TOLVANE_JOBS:-$(nproc)}" \
     --target tolvane_core_tests tolvane_analysis_tests tolvane_bridge_tests tolvane_host_tests
