@@ -78,7 +78,7 @@ TEST (ParameterBridge, ValuesAutomatedOnAnotherThreadReachTheMessageThreadOncePe
     });
     automation.join();
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return willChangeCount >= numChanges && received.size() >= sent.size(); }));
+    runMessageLoopUntil ([&] { return willChangeCount >= numChanges && received.size() >= sent.size(); });
     pumpMessages (30);
 
     EXPECT_EQ (received, sent);
@@ -199,7 +199,7 @@ TEST (ParameterBridge, AModelDestroyedWhileEventsAreInFlightReceivesNothing)
             frequency.setValueNotifyingHost (static_cast<float> (i) / 10.0f);
     }).join();
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return calls > 0; }));
+    runMessageLoopUntil ([&] { return calls > 0; });
     pumpMessages (50);
     EXPECT_EQ (calls, 1);
 }

@@ -144,13 +144,13 @@ juce::String litColumns (const juce::Image& image, juce::Rectangle<int> plot)
     return text;
 }
 
-/** Takes screenshots until one satisfies the condition (or a generous number of tries
-    has passed, so that a broken display fails instead of hanging); returns the last. */
+/** Takes screenshots until one satisfies the condition and returns it. A display that
+    never gets there is ended by the per-test timeout, not by a count of tries. */
 juce::Image waitForScreen (const juce::File& file, const std::function<bool (const juce::Image&)>& condition)
 {
     juce::Image image;
 
-    for (int attempt = 0; attempt < 300; ++attempt)
+    for (;;)
     {
         image = screenshot (file);
 
