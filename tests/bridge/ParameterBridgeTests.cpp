@@ -217,8 +217,6 @@ TEST (ParameterBridge, ModelsReadAndWriteThroughTheParameter)
     EXPECT_EQ (parameters.method()->name(), "Method");
     EXPECT_EQ (parameters.lowBandSolo()->name(), "Low Band Solo");
     EXPECT_TRUE (parameters.lowBandSolo()->isBoolean());
-    EXPECT_EQ (parameters.method(), parameters.method());
-    EXPECT_NE (parameters.frequency(), parameters.frequency());
     EXPECT_EQ (parameters.frequency()->label(), "Hz");
 
     auto frequency = parameters.frequency();

@@ -208,7 +208,7 @@ TEST (Concurrency, OpeningAndClosingTheEditorAHundredTimesWhileAudioRunsLeavesTh
 
     for (int i = 0; i < 100; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorAndMakeActive()); // as hosts do
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded()); // as hosts do
         if (editor == nullptr)
         {
             ADD_FAILURE() << "no editor";

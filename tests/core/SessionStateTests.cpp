@@ -3,6 +3,8 @@
 #include "model/IDs.h"
 #include "core/Version.h"
 
+#include <map>
+
 namespace
 {
 
@@ -154,17 +156,56 @@ TEST (SessionState, ForeignEmptyAndBrokenBlobsChangeNothing)
 
 TEST (SessionState, TruncatedBlobIsReadAsFarAsItGoes)
 {
+    // What a cut blob still holds is read with the framework's own reader; everything in it
+    // is restored, and what it lost keeps the defaults of a fresh 5.1 processor.
     EditedSurroundSession session;
+    const std::map<juce::String, float> defaults { { "Method", 0.0f }, { "Intensity", 100.0f }, { "Frequency", 100.0f }, { "Low Band Solo", 0.0f } };
+    const std::vector<bool> layoutFlags { false, false, false, true, false, false };
+    int parametersSeen = 0, flagsSeen = 0;
 
-    for (auto fraction : { 0.25, 0.5, 0.9 })
+    for (auto fraction : { 0.1, 0.25, 0.5, 0.75, 0.9, 0.97 })
     {
+        SCOPED_TRACE (fraction);
         RunningProcessor target (Set::create5point1());
         target.settle();
         juce::MemoryBlock truncated (session.blob.getData(), static_cast<size_t> (session.blob.getSize() * fraction));
         restoreState (target.processor, truncated);
         target.settle();
-        EXPECT_EQ (target.flags().size(), 6u) << fraction;
+
+        const auto held = juce::ValueTree::readFromData (truncated.getData(), truncated.getSize());
+        auto expectedParameters = defaults;
+
+        for (const auto& parameter : held.getChildWithName (IDs::parameters))
+            if (parameter.hasProperty ("id") && ! parameter["value"].isVoid() // a value cut off reads as void
+                && expectedParameters.count (parameter["id"].toString()) != 0)
+            {
+                expectedParameters[parameter["id"].toString()] = static_cast<float> (parameter["value"]);
+                ++parametersSeen;
+            }
+
+        for (const auto& [id, value] : expectedParameters)
+            EXPECT_NEAR (plain (target.processor, id.toRawUTF8()), value, 1.0e-3f) << id;
+
+        auto expectedFlags = layoutFlags;
+        const auto channels = held.getChildWithName (IDs::pluginState).getChildWithName (IDs::channelList);
+
+        for (int i = 0; i < juce::jmin (channels.getNumChildren(), 6); ++i)
+            if (channels.getChild (i).hasProperty (IDs::isLFE))
+            {
+                expectedFlags[static_cast<size_t> (i)] = static_cast<bool> (channels.getChild (i)[IDs::isLFE]);
+                ++flagsSeen;
+            }
+
+        EXPECT_EQ (target.flags(), expectedFlags);
+        EXPECT_EQ (target.processor.getPluginState().linkBands(),
+                   static_cast<bool> (held.getChildWithName (IDs::pluginState).getProperty (IDs::linkBands, false)));
     }
+
+    // The cuts fell both inside and beyond the parameters and the channel list.
+    EXPECT_GT (parametersSeen, 0);
+    EXPECT_LT (parametersSeen, 6 * 4);
+    EXPECT_GT (flagsSeen, 0);
+    EXPECT_LT (flagsSeen, 6 * 6);
 }
 
 TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)

@@ -115,11 +115,11 @@ std::vector<ResponseCase> responseCases()
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndCutoffs, CrossoverResponse, testing::ValuesIn (responseCases()),
-                          [] (const auto& info)
+                          [] (const auto& nameInfo)
                           {
-                              return "At" + std::to_string (static_cast<int> (info.param.rate)) + "Hz"
-                                   + std::to_string (static_cast<int> (info.param.frequency)) + "HzThrough"
-                                   + std::to_string (static_cast<int> (info.param.cutoff));
+                              return "At" + std::to_string (static_cast<int> (nameInfo.param.rate)) + "Hz"
+                                   + std::to_string (static_cast<int> (nameInfo.param.frequency)) + "HzThrough"
+                                   + std::to_string (static_cast<int> (nameInfo.param.cutoff));
                           });
 
 TEST (BandSplitter, NewCutoffTakesEffectAtTheNextBlockWithoutClearingTheState)
