@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -77,6 +78,14 @@ void BM_AudioTapWriteBlock (benchmark::State& state)
 }
 BENCHMARK (BM_AudioTapWriteBlock);
 
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
 // Message thread: one second of stereo audio at 48 kHz through the tap reader, the
 // spectrum analyser (order 13: about 11.7 frames, each two 8192-point FFTs) and the
 // editor's own level kernel (peak and RMS per read, posted once to the message loop and
@@ -84,7 +93,7 @@ BENCHMARK (BM_AudioTapWriteBlock);
 // a clock that each read moves on by 1/30 s, so its holds and falls are those of a real
 // second. The captured audio is written into the tap as the audio thread would; that part
 // is measured above and is a small share of this one.
-// core_fraction: CPU time per second of audio, the share of one core the path takes.
+// core_percent: CPU time of this thread per second of audio, as a percentage of one core.
 void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
 {
     AudioTap tap (1.0f);
@@ -114,6 +123,8 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
     const int readsPerSecond = static_cast<int> (sampleRate) / samplesPerRead; // 30
     auto* messageManager = juce::MessageManager::getInstance();
 
+    const auto cpuStart = threadCpuSeconds();
+
     for (auto _ : state)
     {
         for (int r = 0; r < readsPerSecond; ++r)
@@ -140,8 +151,8 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
         }
     }
 
-    state.counters["core_fraction"] = benchmark::Counter (static_cast<double> (state.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // CPU time of this thread per simulated second, as a percentage of one core.
+    state.counters["core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / static_cast<double> (state.iterations());
     state.counters["frames_per_s"] = benchmark::Counter (static_cast<double> (frameCounter.frames) / static_cast<double> (state.iterations()));
 }
 BENCHMARK (BM_AnalyseOneSecondOfStereoAt48k)->Unit (benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <iostream>
 
 namespace
@@ -287,6 +288,14 @@ void LevelMeterFrame (benchmark::State& state)
     }
 }
 
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
 enum class Programme
 {
     noise,           ///< stereo noise at one level
@@ -357,6 +366,8 @@ void DisplaysSecond (benchmark::State& state, Programme programme)
 
     displays.repaintedPixels = 0.0;
 
+    const auto cpuStart = threadCpuSeconds();
+
     for (auto _ : state)
     {
         for (int i = 0; i < framesPerSecond; ++i)
@@ -368,8 +379,8 @@ void DisplaysSecond (benchmark::State& state, Programme programme)
         }
     }
 
-    state.counters["core_fraction"] = benchmark::Counter (static_cast<double> (state.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // CPU time of this thread per simulated second, as a percentage of one core.
+    state.counters["core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / static_cast<double> (state.iterations());
     state.counters["repainted_px_per_frame"] = displays.repaintedPixels / (static_cast<double> (state.iterations()) * framesPerSecond);
 }
 
