@@ -13,6 +13,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <ctime>
+
 namespace
 {
 
@@ -58,12 +60,26 @@ juce::File tenMinuteInput (bool flac = false)
     return file;
 }
 
-/** Both factors: audio seconds per CPU second of this thread, and per wall second since `startMs`. */
-void setRealTimeFactors (benchmark::State& state, double startMs)
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
 {
-    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
-    state.counters["realtime_factor"] = benchmark::Counter (durationSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["wall_realtime_factor"] = durationSeconds * static_cast<double> (state.iterations()) / elapsedSeconds;
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
+struct Start
+{
+    double wallMs = juce::Time::getMillisecondCounterHiRes();
+    double cpuSeconds = threadCpuSeconds();
+};
+
+/** Both factors since `start`: audio seconds per CPU second of this thread, and per wall second. */
+void setRealTimeFactors (benchmark::State& state, const Start& start)
+{
+    const auto audioSeconds = durationSeconds * static_cast<double> (state.iterations());
+    state.counters["realtime_factor"] = audioSeconds / (threadCpuSeconds() - start.cpuSeconds);
+    state.counters["wall_realtime_factor"] = audioSeconds / ((juce::Time::getMillisecondCounterHiRes() - start.wallMs) / 1000.0);
 }
 
 void BM_RenderTenMinuteStereoFile (benchmark::State& state, bool flac)
@@ -76,7 +92,7 @@ void BM_RenderTenMinuteStereoFile (benchmark::State& state, bool flac)
     const auto jobs = planRender (options);
     double toolFactor = 0.0;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const Start start;
 
     for (auto _ : state)
         toolFactor = renderFile (jobs.front(), options, false).realTimeFactor;
@@ -99,7 +115,7 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
     juce::AudioBuffer<float> block (2, blockSize);
     const auto totalBlocks = static_cast<juce::int64> (durationSeconds * sampleRate) / blockSize;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const Start start;
 
     for (auto _ : state)
     {
