@@ -2,18 +2,15 @@
 // second of captured audio, and what the taps add to the audio thread.
 
 #include "analysis/AudioTap.h"
-#include "analysis/HoldAnimator.h"
 #include "analysis/LevelMeterKernel.h"
-#include "analysis/ReturnMotionAnimator.h"
 #include "analysis/SpectrumAnalyzer.h"
 #include "analysis/TapReader.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <chrono>
 #include <cmath>
-#include <limits>
+#include <ctime>
 
 namespace
 {
@@ -81,12 +78,22 @@ void BM_AudioTapWriteBlock (benchmark::State& state)
 }
 BENCHMARK (BM_AudioTapWriteBlock);
 
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
 // Message thread: one second of stereo audio at 48 kHz through the tap reader, the
 // spectrum analyser (order 13: about 11.7 frames, each two 8192-point FFTs) and the
-// level readings (peak and RMS per read, the four animators, and the meter reading its
-// three values at 30 Hz). The captured audio is written into the tap as the audio thread
-// would; that part is measured above and is a small share of this one.
-// core_percent: time spent per second of audio, as a percentage of one core.
+// editor's own level kernel (peak and RMS per read, posted once to the message loop and
+// animated there, and the meter reading its three values at 30 Hz). The kernel runs on
+// a clock that each read moves on by 1/30 s, so its holds and falls are those of a real
+// second. The captured audio is written into the tap as the audio thread would; that part
+// is measured above and is a small share of this one.
+// core_percent: CPU time of this thread per second of audio, as a percentage of one core.
 void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
 {
     AudioTap tap (1.0f);
@@ -106,32 +113,17 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
     } frameCounter;
     analyzer.addListener (&frameCounter);
 
-    // The level kernel's chain, fed synchronously (the kernel posts once more to the
-    // message loop between computing the levels and animating them).
-    Publisher<std::vector<float>> peaks, rms;
-    Publisher<int> lengths;
-    const auto negInf = -std::numeric_limits<float>::infinity();
-    ReturnMotionAnimator peaksAnimator ({ peaks, lengths, numChannels }, negInf, 80.0f);
-    ReturnMotionAnimator rmsAnimator ({ rms, lengths, numChannels }, negInf, 80.0f);
-    HoldAnimator hold ({ peaks, lengths, numChannels }, negInf, 0.8);
-    ReturnMotionAnimator holdReturn ({ hold.updatePublisher(), lengths, numChannels }, negInf, 80.0f);
-    float maxPeak = negInf;
-
-    auto analyse = reader.audioBufferPublisher().subscribe ([&] (const juce::AudioBuffer<float>& buffer)
-    {
-        analyzer.addSamples (buffer);
-        const auto p = LevelMeterKernel::getPeaksDecibels (buffer);
-        peaks.send (p);
-        rms.send (LevelMeterKernel::getRMSDecibels (buffer));
-        for (auto v : p)
-            maxPeak = std::max (maxPeak, v);
-    });
+    double now = 1000.0;
+    LevelMeterKernel levels (reader, [&now] { return now; });
+    auto analyse = reader.audioBufferPublisher().subscribe ([&] (const juce::AudioBuffer<float>& buffer) { analyzer.addSamples (buffer); });
+    std::vector<float> peaks, rms, holds;
 
     auto audio = makeNoise (numChannels, samplesPerRead);
     juce::MidiBuffer midi;
     const int readsPerSecond = static_cast<int> (sampleRate) / samplesPerRead; // 30
+    auto* messageManager = juce::MessageManager::getInstance();
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto cpuStart = threadCpuSeconds();
 
     for (auto _ : state)
     {
@@ -143,21 +135,25 @@ void BM_AnalyseOneSecondOfStereoAt48k (benchmark::State& state)
                 tap.processBlock (block, midi);
             }
 
+            now += 1.0 / readsPerSecond;
             reader.update (1024);
 
-            benchmark::DoNotOptimize (peaksAnimator.current());
-            benchmark::DoNotOptimize (rmsAnimator.current());
-            benchmark::DoNotOptimize (holdReturn.current());
+            // The kernel's posted readings, then the meter's frame.
+            bool delivered = false;
+            juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+
+            while (! delivered)
+                messageManager->runDispatchLoopUntil (0);
+
+            levels.readLevelsDB (peaks, rms, holds);
+            benchmark::DoNotOptimize (peaks.data());
+            benchmark::DoNotOptimize (holds.data());
         }
     }
 
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // Wall time per second of audio (one iteration), as a percentage of one core.
-    state.counters["core_percent"] = 100.0 * elapsed.count() / static_cast<double> (state.iterations());
-    // Processor time per second of audio (shown as a time).
-    state.counters["cpu_per_audio_s"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // CPU time of this thread per simulated second, as a percentage of one core.
+    state.counters["core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / static_cast<double> (state.iterations());
     state.counters["frames_per_s"] = benchmark::Counter (static_cast<double> (frameCounter.frames) / static_cast<double> (state.iterations()));
-    benchmark::DoNotOptimize (maxPeak);
 }
 BENCHMARK (BM_AnalyseOneSecondOfStereoAt48k)->Unit (benchmark::kMillisecond);
 

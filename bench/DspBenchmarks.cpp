@@ -1,10 +1,15 @@
 // Cost per sample frame of MainProcessor::processBlock for stereo, 5.1 and 7.1.4 at
-// several block sizes, and a floor: the same arithmetic (Linkwitz-Riley split with the
-// band clip, mean, blend, recombine) as one bare loop over the caller's buffer. Before
-// the benchmarks run, the floor is checked against the processor sample by sample.
+// several block sizes, and a floor: the same arithmetic (per block the parameter reads and
+// the filter coefficients; per sample the Linkwitz-Riley split with the band clip, mean,
+// blend, recombine) as one bare loop over the caller's buffer. The floor leaves out what
+// the processor does besides the arithmetic: copying each channel into its band buffer
+// and the bands back, and scanning both bands for non-finite samples (the scans alone are
+// measured as Guard/...). Before the benchmarks run, the floor is checked against the
+// processor sample by sample at several settings, changed between blocks.
 
 #include "core/ParameterFactory.h"
 #include "core/PluginProcessor.h"
+#include "dsp/BandSplitter2.h"
 #include "dsp/MainProcessor.h"
 #include "dsp/NonFiniteGuard.h"
 #include "dsp/MainProcessorFactory.h"
@@ -97,29 +102,31 @@ class Floor
 {
 public:
     virtual ~Floor() = default;
-    virtual void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) = 0;
+    virtual void process (float* const* buffer, int numSamples, float cutoff, float intensityPercent, bool solo) = 0;
 };
 
 template <size_t N>
 class BareLoop : public Floor
 {
 public:
-    BareLoop (const brellis::ChannelInfoList& list, float cutoff)
+    explicit BareLoop (const brellis::ChannelInfoList& list)
     {
         size_t k = 0;
 
         for (size_t i = 0; i < list.size(); ++i)
             if (! list[i].isLFE)
                 channels[k++] = i;
-
-        // The coefficients exactly as the framework's Linkwitz-Riley filter computes them.
-        g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
-        R2 = static_cast<float> (std::sqrt (2.0));
-        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
     }
 
-    void process (float* const* buffer, int numSamples, float intensityPercent, bool solo) override
+    void process (float* const* buffer, int numSamples, float cutoff, float intensityPercent, bool solo) override
     {
+        // Every block, as the processor does: the coefficients exactly as the framework's
+        // Linkwitz-Riley filter computes them for the cutoff now in force.
+        const auto limited = brellis::BandSplitter2::limitedCutoff (cutoff, sampleRate);
+        const auto g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * limited / sampleRate));
+        const auto R2 = static_cast<float> (std::sqrt (2.0));
+        const auto h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+
         constexpr auto meanGain = 1.0f / static_cast<float> (N);
         constexpr auto wOff = 1.0f / (2.0f * static_cast<float> (N - 1));
         constexpr auto wSelf = (1.0f - static_cast<float> (N)) * wOff;
@@ -182,53 +189,74 @@ public:
 
 private:
     std::array<size_t, N> channels {};
-    float g = 0.0f, R2 = 0.0f, h = 0.0f;
     std::array<float, N> state1 {}, state2 {}, state3 {}, state4 {};
 };
 
-std::unique_ptr<Floor> makeFloor (const brellis::ChannelInfoList& list, float cutoff)
+std::unique_ptr<Floor> makeFloor (const brellis::ChannelInfoList& list)
 {
     const auto numNonLfe = std::count_if (list.begin(), list.end(), [] (auto info) { return ! info.isLFE; });
 
     switch (numNonLfe)
     {
-        case 2: return std::make_unique<BareLoop<2>> (list, cutoff);
-        case 5: return std::make_unique<BareLoop<5>> (list, cutoff);
-        case 11: return std::make_unique<BareLoop<11>> (list, cutoff);
+        case 2: return std::make_unique<BareLoop<2>> (list);
+        case 5: return std::make_unique<BareLoop<5>> (list);
+        case 11: return std::make_unique<BareLoop<11>> (list);
         default: return nullptr;
     }
 }
 
-/** The floor must compute what the processor computes. */
+/** The floor must compute what the processor computes: at each layout and at two block
+    sizes, through a run of settings (intensity at and between its ends, the cutoff at and
+    between its ends, the low band solo) changed between blocks without a reset. */
 bool floorMatchesProcessor()
 {
+    struct Setting
+    {
+        float intensity, cutoff;
+        bool solo;
+    };
+
+    const Setting settings[] = { { 50.0f, 100.0f, false }, { 0.0f, 100.0f, false },  { 100.0f, 100.0f, false },
+                                 { 37.5f, 10.0f, false },  { 100.0f, 1000.0f, true }, { 75.0f, 250.0f, false },
+                                 { 0.0f, 1000.0f, true },  { 50.0f, 100.0f, false } };
     auto ok = true;
 
     for (const auto& d : descriptions)
     {
-        ParameterParent parent;
-        constexpr int block = 512;
-        auto processor = makeProcessor (parent, d, block);
-        auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
-
-        juce::AudioBuffer<float> a (d.set.size(), block);
-        juce::MidiBuffer midi;
-        double largest = 0.0;
-
-        for (int b = 0; b < 50; ++b)
+        for (const auto block : { 64, 512 })
         {
-            fillNoise (a, b);
-            auto f = a;
-            processor->processBlock (a, midi);
-            floor->process (f.getArrayOfWritePointers(), block, parent.value ("Intensity"), false);
+            ParameterParent parent;
+            auto processor = makeProcessor (parent, d, block);
+            auto floor = makeFloor (channelList (d));
 
-            for (int channel = 0; channel < a.getNumChannels(); ++channel)
-                for (int i = 0; i < block; ++i)
-                    largest = std::max (largest, (double) std::abs (a.getSample (channel, i) - f.getSample (channel, i)));
+            juce::AudioBuffer<float> a (d.set.size(), block);
+            juce::MidiBuffer midi;
+            double largest = 0.0;
+            int b = 0;
+
+            for (const auto& setting : settings)
+            {
+                parent.set ("Intensity", setting.intensity);
+                parent.set ("Frequency", setting.cutoff);
+                parent.set ("Low Band Solo", setting.solo ? 1.0f : 0.0f);
+
+                for (int i = 0; i < 10; ++i, ++b)
+                {
+                    fillNoise (a, b);
+                    auto f = a;
+                    processor->processBlock (a, midi);
+                    floor->process (f.getArrayOfWritePointers(), block, parent.value ("Frequency"), parent.value ("Intensity"), setting.solo);
+
+                    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+                        for (int s = 0; s < block; ++s)
+                            largest = std::max (largest, (double) std::abs (a.getSample (channel, s) - f.getSample (channel, s)));
+                }
+            }
+
+            std::cout << "floor vs processor, " << d.name << "/" << block << ", " << std::size (settings)
+                      << " settings: largest difference " << largest << "\n";
+            ok = ok && largest == 0.0;
         }
-
-        std::cout << "floor vs processor, " << d.name << ": largest difference " << largest << "\n";
-        ok = ok && largest == 0.0;
     }
 
     return ok;
@@ -259,7 +287,8 @@ void floorBenchmark (benchmark::State& state, const Description& d)
 {
     const auto blockSize = static_cast<int> (state.range (0));
     ParameterParent parent;
-    auto floor = makeFloor (channelList (d), parent.value ("Frequency"));
+    auto floor = makeFloor (channelList (d));
+    const auto cutoffValue = parent.value ("Frequency");
     const auto intensityValue = parent.value ("Intensity");
     juce::AudioBuffer<float> audio (d.set.size(), blockSize);
     fillNoise (audio, 1);
@@ -267,7 +296,7 @@ void floorBenchmark (benchmark::State& state, const Description& d)
     for (auto _ : state)
     {
         juce::ScopedNoDenormals noDenormals;
-        floor->process (audio.getArrayOfWritePointers(), blockSize, intensityValue, false);
+        floor->process (audio.getArrayOfWritePointers(), blockSize, cutoffValue, intensityValue, false);
         benchmark::DoNotOptimize (audio.getReadPointer (0));
         benchmark::ClobberMemory();
     }

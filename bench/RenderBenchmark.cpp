@@ -1,7 +1,9 @@
 // Real-time factor of tolvane's render: ten minutes of stereo 48 kHz audio through the
-// plug-in processor on one core, once end to end (24-bit WAV in, 24-bit WAV out, as the
-// tool runs it) and once for the processing alone. The counter "realtime_factor" is
-// audio duration / wall time.
+// plug-in processor on one thread, end to end as the tool runs it (24-bit WAV in and out,
+// and 24-bit FLAC in and out, where decoding and encoding weigh more), and the processing
+// alone. Each case runs three times. "realtime_factor" is audio duration / CPU time of the
+// rendering thread, the figure per core; "wall_realtime_factor" is audio duration / wall
+// time, which other load on the machine lowers.
 
 #include "Options.h"
 #include "Render.h"
@@ -11,7 +13,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
-#include <sched.h>
+#include <ctime>
 
 namespace
 {
@@ -33,21 +35,24 @@ juce::File benchFolder()
     return folder;
 }
 
-/** The ten-minute input, written once: the demo signal repeated. */
-juce::File tenMinuteInput()
+/** The ten-minute input, written once: the demo signal repeated, as 24-bit WAV or FLAC. */
+juce::File tenMinuteInput (bool flac = false)
 {
-    const auto file = benchFolder().getChildFile ("ten-minutes.wav");
+    const auto file = benchFolder().getChildFile (flac ? "ten-minutes.flac" : "ten-minutes.wav");
+    juce::WavAudioFormat wav;
+    juce::FlacAudioFormat flacFormat;
+    juce::AudioFormat& format = flac ? static_cast<juce::AudioFormat&> (flacFormat) : wav;
     const auto totalSamples = static_cast<juce::int64> (durationSeconds * sampleRate);
 
     if (file.existsAsFile())
-        if (std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (new juce::FileInputStream (file), true));
+        if (std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (file), true));
             reader != nullptr && reader->lengthInSamples == totalSamples)
             return file;
 
     const auto chunk = makeDemoSignal (sampleRate, static_cast<int> (10.0 * sampleRate));
     file.deleteFile();
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
+        format.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
 
     for (juce::int64 written = 0; written < totalSamples; written += chunk.getNumSamples())
         writer->writeFromAudioSampleBuffer (chunk, 0, static_cast<int> (juce::jmin<juce::int64> (chunk.getNumSamples(), totalSamples - written)));
@@ -55,29 +60,44 @@ juce::File tenMinuteInput()
     return file;
 }
 
-/** Seconds of audio rendered per second of wall time since `startMs`. */
-double realTimeFactor (const benchmark::State& state, double startMs)
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
 {
-    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
-    return durationSeconds * static_cast<double> (state.iterations()) / elapsedSeconds;
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
 }
 
-void BM_RenderTenMinuteStereoFile (benchmark::State& state)
+struct Start
+{
+    double wallMs = juce::Time::getMillisecondCounterHiRes();
+    double cpuSeconds = threadCpuSeconds();
+};
+
+/** Both factors since `start`: audio seconds per CPU second of this thread, and per wall second. */
+void setRealTimeFactors (benchmark::State& state, const Start& start)
+{
+    const auto audioSeconds = durationSeconds * static_cast<double> (state.iterations());
+    state.counters["realtime_factor"] = audioSeconds / (threadCpuSeconds() - start.cpuSeconds);
+    state.counters["wall_realtime_factor"] = audioSeconds / ((juce::Time::getMillisecondCounterHiRes() - start.wallMs) / 1000.0);
+}
+
+void BM_RenderTenMinuteStereoFile (benchmark::State& state, bool flac)
 {
     RenderOptions options;
-    options.inputs = { tenMinuteInput() };
-    options.output = benchFolder().getChildFile ("ten-minutes-out.wav");
+    options.inputs = { tenMinuteInput (flac) };
+    options.output = benchFolder().getChildFile (flac ? "ten-minutes-out.flac" : "ten-minutes-out.wav");
     options.overwrite = true;
     options.blockSize = blockSize;
     const auto jobs = planRender (options);
     double toolFactor = 0.0;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const Start start;
 
     for (auto _ : state)
         toolFactor = renderFile (jobs.front(), options, false).realTimeFactor;
 
-    state.counters["realtime_factor"] = realTimeFactor (state, start);
+    setRealTimeFactors (state, start);
     state.counters["tool_reported_factor"] = toolFactor;
     options.output->deleteFile();
 }
@@ -95,7 +115,7 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
     juce::AudioBuffer<float> block (2, blockSize);
     const auto totalBlocks = static_cast<juce::int64> (durationSeconds * sampleRate) / blockSize;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const Start start;
 
     for (auto _ : state)
     {
@@ -115,22 +135,17 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
     }
 
-    state.counters["realtime_factor"] = realTimeFactor (state, start);
+    setRealTimeFactors (state, start);
 }
 
-BENCHMARK (BM_RenderTenMinuteStereoFile)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
-BENCHMARK (BM_ProcessTenMinutesStereo)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
+BENCHMARK_CAPTURE (BM_RenderTenMinuteStereoFile, wav24, false)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
+BENCHMARK_CAPTURE (BM_RenderTenMinuteStereoFile, flac24, true)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
+BENCHMARK (BM_ProcessTenMinutesStereo)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    // One core: the render runs on one thread; pin it so that the figure is per core.
-    cpu_set_t cpus;
-    CPU_ZERO (&cpus);
-    CPU_SET (0, &cpus);
-    sched_setaffinity (0, sizeof (cpus), &cpus);
-
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
 

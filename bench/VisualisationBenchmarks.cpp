@@ -1,8 +1,10 @@
 // Cost of the editor's live displays: one frame of the spectrum curve and of the level
 // meter, and one second of the displays as a whole (analysis, kernels, frames and the
-// repaint of the plot and the meter) while stereo noise or silence arrives at 30 reads
-// per second. With --snapshots=DIR it also writes images of the displays (noise, a sine
-// sweep, silence after the fall, a 7.1.4 meter) for looking at them.
+// repaint of the plot and the meter) while audio arrives at 30 reads per second. The
+// displays run on a clock of their own that each read and frame moves on by 1/30 s, so
+// the falls, holds and eases are those of a real second however fast the loop runs.
+// With --snapshots=DIR it also writes images of the displays (noise, a sine sweep,
+// silence after the fall, a 7.1.4 meter) for looking at them.
 
 #include "analysis/LevelMeterKernel.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <iostream>
 
 namespace
@@ -145,9 +148,10 @@ struct Displays : juce::Component
         meter.setBounds (cards.meterCard.reduced (cardPadding));
     }
 
-    /** One read of both taps, the messages they post, and the frames due. */
+    /** A thirtieth of a second passes; then one read of both taps and the messages they post. */
     void read (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out)
     {
+        now += 1.0 / readsPerSecond;
         input.publish (in);
         output.publish (out);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
@@ -188,12 +192,13 @@ struct Displays : juce::Component
     }
 
     double repaintedPixels = 0.0;
+    double now = 1000.0; // seconds on the displays' clock
 
     BufferSource input { 2 };
     BufferSource output;
     SpectrumAnalyzerProxy analyzer { input };
-    SpectrumAnalyzerKernel kernel { analyzer };
-    LevelMeterKernel levels { output };
+    SpectrumAnalyzerKernel kernel { analyzer, [this] { return now; } };
+    LevelMeterKernel levels { output, [this] { return now; } };
     Cards cards;
     SpectrumAnalyzerViewWithFreqFilter spectrum;
     LevelMeterArea meter;
@@ -283,53 +288,99 @@ void LevelMeterFrame (benchmark::State& state)
     }
 }
 
-/** One second of the displays: 30 reads of both taps and 30 frames. */
-void DisplaysSecond (benchmark::State& state, bool silent)
+/** CPU time of the calling thread, in seconds. */
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
+enum class Programme
+{
+    noise,           ///< stereo noise at one level
+    moving,          ///< noise rising and falling 20 dB twice a second under a sine sweeping 50 Hz to 10 kHz
+    silenceAfterFall ///< silence, after the curve and the meter have fallen to the floor
+};
+
+/** The input of one read of a programme, at read number i. */
+void fillProgramme (Programme programme, juce::AudioBuffer<float>& in, juce::Random& random, double& phase, int i)
+{
+    switch (programme)
+    {
+        case Programme::noise:
+            fillNoise (in, random, 0.5f);
+            break;
+
+        case Programme::moving:
+        {
+            const auto cycle = static_cast<double> (i % readsPerSecond) / readsPerSecond;
+            const auto levelDb = -10.0 + 10.0 * std::cos (juce::MathConstants<double>::twoPi * 2.0 * cycle); // 0 to -20 dB
+            juce::AudioBuffer<float> tone (in.getNumChannels(), in.getNumSamples());
+            fillSine (tone, 50.0 * std::pow (200.0, cycle), phase, 0.3f);
+            fillNoise (in, random, static_cast<float> (0.5 * std::pow (10.0, levelDb / 20.0)));
+
+            for (int c = 0; c < in.getNumChannels(); ++c)
+                in.addFrom (c, 0, tone, c, 0, in.getNumSamples());
+
+            break;
+        }
+
+        case Programme::silenceAfterFall:
+            in.clear();
+            break;
+    }
+}
+
+/** One second of the displays: 30 reads of both taps and 30 frames, a thirtieth of a
+    second apart on the displays' clock. */
+void DisplaysSecond (benchmark::State& state, Programme programme)
 {
     Displays displays (2);
     juce::Image canvas (juce::Image::ARGB, displays.getWidth(), displays.getHeight(), true);
     juce::AudioBuffer<float> in (2, samplesPerRead), out (2, samplesPerRead);
     juce::Random random (5);
+    double phase = 0.0;
+    int readNumber = 0;
 
+    // A second of noise first; for silence then three more seconds, in which the curve
+    // and the meter fall to the floor (60 dB per second).
     fillNoise (in, random, 0.5f);
-    fillNoise (out, random, 0.5f);
 
     for (int i = 0; i < readsPerSecond; ++i)
-        displays.read (in, out);
+    {
+        displays.read (in, in);
+        displays.frame (canvas);
+    }
 
-    if (silent)
+    if (programme == Programme::silenceAfterFall)
     {
         in.clear();
-        out.clear();
 
-        // Let the curve and the meter fall to the floor (2 s at 60 dB per second).
         for (int i = 0; i < 3 * readsPerSecond; ++i)
         {
-            displays.read (in, out);
+            displays.read (in, in);
             displays.frame (canvas);
-            juce::Thread::sleep (1000 / readsPerSecond);
         }
     }
 
     displays.repaintedPixels = 0.0;
 
+    const auto cpuStart = threadCpuSeconds();
+
     for (auto _ : state)
     {
         for (int i = 0; i < framesPerSecond; ++i)
         {
-            if (! silent)
-            {
-                fillNoise (in, random, 0.5f);
-                out.makeCopyOf (in, true);
-            }
-
+            fillProgramme (programme, in, random, phase, readNumber++);
+            out.makeCopyOf (in, true);
             displays.read (in, out);
             displays.frame (canvas);
         }
     }
 
-    state.counters["core_fraction"] = benchmark::Counter (static_cast<double> (state.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // CPU time of this thread per simulated second, as a percentage of one core.
+    state.counters["core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / static_cast<double> (state.iterations());
     state.counters["repainted_px_per_frame"] = displays.repaintedPixels / (static_cast<double> (state.iterations()) * framesPerSecond);
 }
 
@@ -369,7 +420,6 @@ void writeSnapshots (const juce::File& folder)
             fillSine (in, 50.0 * std::pow (200.0, i / double (readsPerSecond)), phase, 0.7f);
             displays.read (in, in);
             displays.frame (canvas);
-            juce::Thread::sleep (1000 / readsPerSecond);
         }
 
         writeSnapshot (displays, folder.getChildFile ("sweep.png"));
@@ -380,7 +430,6 @@ void writeSnapshots (const juce::File& folder)
         {
             displays.read (in, in);
             displays.frame (canvas);
-            juce::Thread::sleep (1000 / readsPerSecond);
         }
 
         writeSnapshot (displays, folder.getChildFile ("silence.png"));
@@ -412,8 +461,9 @@ void writeSnapshots (const juce::File& folder)
 
 BENCHMARK (SpectrumPathFrame)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LevelMeterFrame)->Arg (2)->Arg (12)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise, false)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise, Programme::noise)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, stereo_moving, Programme::moving)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall, Programme::silenceAfterFall)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
 {

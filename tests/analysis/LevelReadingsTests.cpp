@@ -237,13 +237,28 @@ TEST_F (KernelFixture, ResetPeaksStartsTheMaximumAfreshAndNaNNeverRaisesIt)
 
 TEST (LevelMeterKernel, ReadingsStillQueuedWhenTheKernelDiesAreDropped)
 {
+    // A reading is posted, then its kernel dies before the message loop runs. The post must
+    // neither touch the dead kernel (the sanitizers fail the run if it does) nor land in a
+    // kernel made since over the same source: that one starts silent and stays so.
     FakeBufferProvider provider;
     {
         LevelMeterKernel kernel (provider);
         provider.publish (sine (2, 1024, 1.0f));
     }
-    tolvane::test::pumpMessages (20); // must not touch the destroyed kernel
-    SUCCEED();
+
+    FakeClock clock;
+    LevelMeterKernel later (provider, clock.provider());
+    tolvane::test::deliverPendingMessages();
+
+    const std::vector<float> silent (2, negInf);
+    EXPECT_EQ (later.peaksDB(), silent);
+    EXPECT_EQ (later.peakHoldsDB(), silent);
+    EXPECT_EQ (later.maxPeakDBAfterReset(), negInf);
+
+    // And it hears what comes after it.
+    provider.publish (sine (2, 1024, 0.5f));
+    tolvane::test::deliverPendingMessages();
+    EXPECT_NEAR (later.peaksDB()[0], -6.0206f, 1.0e-3f);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST (StateBridge, ModelsPublishWillChangeForChangesOfTheirObject)
 
     channel->setIsLFE (true);
     EXPECT_TRUE (channel->isLFE());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return channelChanges.calls > 0 && listChanges.calls > 0 && stateChanges.calls > 0; }));
+    runMessageLoopUntil ([&] { return channelChanges.calls > 0 && listChanges.calls > 0 && stateChanges.calls > 0; });
     pumpMessages (20);
     EXPECT_EQ (channelChanges.calls, 1);
     EXPECT_EQ (otherChannelChanges.calls, 0);
@@ -83,7 +83,7 @@ TEST (StateBridge, ModelsPublishWillChangeForChangesOfTheirObject)
     fixture.model.setLinkBands (! fixture.model.linkBands());
     list->add (false);
     EXPECT_EQ (list->size(), 3);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return stateChanges.calls > 1; }));
+    runMessageLoopUntil ([&] { return stateChanges.calls > 1; });
     EXPECT_EQ (fixture.list().size(), 3);
 }
 
@@ -145,7 +145,7 @@ TEST (StateBridge, RemovalOffTheMessageThreadIsIgnored)
     std::thread ([&] { handle->removeChangeListener (listener); }).join();
 
     fixture.state.setLinkBands (! fixture.state.linkBands());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 1; }));
+    runMessageLoopUntil ([&] { return calls == 1; });
 
     handle->removeChangeListener (listener);
     fixture.state.setLinkBands (! fixture.state.linkBands());

@@ -91,7 +91,7 @@ TEST (Publisher, MessageThreadDeliveryArrivesLaterAndIsDroppedOnceCancelled)
     publisher.send (2);
     EXPECT_TRUE (delivered.empty());
 
-    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return delivered.size() == 2; }));
+    tolvane::test::runMessageLoopUntil ([&] { return delivered.size() == 2; });
     EXPECT_EQ (delivered, (std::vector<int> { 1, 2 }));
 
     publisher.send (3);
@@ -110,7 +110,7 @@ TEST (Publisher, PosterDropsWhatIsQueuedWhenItIsDestroyed)
     auto poster = std::make_unique<brellis::MessageThreadPoster>();
     poster->post ([&] { calls += 10; });
 
-    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return calls != 0; }));
+    tolvane::test::runMessageLoopUntil ([&] { return calls != 0; });
     EXPECT_EQ (calls, 10);
 }
 

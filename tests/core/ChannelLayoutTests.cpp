@@ -39,53 +39,68 @@ TEST (ChannelLayouts, DefaultLfeFlagsFollowTheChannelTypes)
         EXPECT_EQ (flagsOf (AudioPluginAudioProcessor::getChannelInfoListOf (busesLayout (c.set))), c.flags) << c.name;
 
         RunningProcessor running (c.set);
-        ASSERT_TRUE (running.settle()) << c.name;
+        running.settle();
         EXPECT_EQ (running.flags(), c.flags) << c.name;
     }
 
     EXPECT_TRUE (AudioPluginAudioProcessor::getChannelInfoListOf ({}).empty());
 }
 
-TEST (ChannelLayouts, RefusesUnequalOrEmptyMainBuses)
+TEST (ChannelLayouts, AcceptsEqualNonEmptyMainBusesAndRefusesTheRestUnchanged)
 {
-    AudioPluginAudioProcessor processor;
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet in, out;
+        bool accepted;
+    };
 
-    EXPECT_FALSE (processor.setBusesLayout (busesLayout (Set::mono(), Set::stereo())));
-    EXPECT_FALSE (processor.setBusesLayout (busesLayout (Set::create5point1(), Set::stereo())));
-    EXPECT_FALSE (processor.setBusesLayout (busesLayout (Set::disabled(), Set::disabled())));
-    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (busesLayout (Set::create7point1point4())));
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (busesLayout (Set::discreteChannels (24))));
+    const Case cases[] = { { "stereo", Set::stereo(), Set::stereo(), true },
+                           { "mono", Set::mono(), Set::mono(), true },
+                           { "5.1", Set::create5point1(), Set::create5point1(), true },
+                           { "7.1.4", Set::create7point1point4(), Set::create7point1point4(), true },
+                           { "24 discrete", Set::discreteChannels (24), Set::discreteChannels (24), true },
+                           { "mono in, stereo out", Set::mono(), Set::stereo(), false },
+                           { "5.1 in, stereo out", Set::create5point1(), Set::stereo(), false },
+                           { "both disabled", Set::disabled(), Set::disabled(), false } };
+
+    for (const auto& c : cases)
+    {
+        AudioPluginAudioProcessor processor;
+        EXPECT_EQ (processor.checkBusesLayoutSupported (busesLayout (c.in, c.out)), c.accepted) << c.name;
+        EXPECT_EQ (processor.setBusesLayout (busesLayout (c.in, c.out)), c.accepted) << c.name;
+        EXPECT_EQ (processor.getMainBusNumInputChannels(), c.accepted ? c.in.size() : 2) << c.name; // refused: as it was
+    }
 }
 
 TEST (ChannelLayouts, UserChoicesSurviveTheSameLayoutAndResetOnANewOne)
 {
     RunningProcessor running (Set::create5point1());
-    ASSERT_TRUE (running.settle());
+    running.settle();
 
     running.setFlag (0, true);
-    ASSERT_TRUE (running.settle());
+    running.settle();
     const auto chosen = running.flags();
     EXPECT_TRUE (chosen[0]);
 
     EXPECT_TRUE (running.processor.setBusesLayout (busesLayout (Set::create5point1())));
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.flags(), chosen);
 
     EXPECT_TRUE (running.processor.setBusesLayout (busesLayout (Set::create7point1())));
     running.processor.prepareToPlay (RunningProcessor::sampleRate, RunningProcessor::blockSize);
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.flags(), (std::vector<bool> { false, false, false, true, false, false, false, false }));
 }
 
 TEST (ChannelLayouts, EachFlagChangeRenewsOnceAndACancelledChangeNotAtAll)
 {
     RunningProcessor running (Set::create5point1());
-    ASSERT_TRUE (running.settle());
+    running.settle();
     const auto before = running.renewals();
 
     running.setFlag (0, true);
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.renewals(), before + 1);
     EXPECT_EQ (running.processor.getSignalPath().getMainProcessor()->getTotalNumInputChannels(), 6);
 
@@ -93,26 +108,26 @@ TEST (ChannelLayouts, EachFlagChangeRenewsOnceAndACancelledChangeNotAtAll)
     running.setFlag (1, true);
     running.setFlag (1, false);
     pumpMessages (50);
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.renewals(), before + 1);
 
     // The same flags with new ids: nothing to renew either.
     running.processor.getPluginState().channelList()->replaceChannels ({ false, false, false, false, false, false });
     running.processor.getPluginState().channelList()->replaceChannels ({ true, false, false, true, false, false });
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.renewals(), before + 1);
 }
 
 TEST (ChannelLayouts, ANewLayoutWithTheSameFlagsStillRenewsTheSignalPath)
 {
     RunningProcessor running;
-    ASSERT_TRUE (running.settle());
+    running.settle();
     const auto before = running.renewals();
 
     // Two discrete channels: same count, same (absent) LFE positions as stereo.
     ASSERT_TRUE (running.processor.setBusesLayout (busesLayout (Set::discreteChannels (2))));
     running.processor.prepareToPlay (RunningProcessor::sampleRate, RunningProcessor::blockSize);
-    ASSERT_TRUE (running.settle());
+    running.settle();
 
     EXPECT_EQ (running.renewals(), before + 1);
     EXPECT_EQ (running.processor.getSignalPath().getMainProcessor()->getBusesLayout(),
@@ -122,7 +137,7 @@ TEST (ChannelLayouts, ANewLayoutWithTheSameFlagsStillRenewsTheSignalPath)
 TEST (ChannelLayouts, LayoutAppliedOffTheMessageThreadEditsTheListOnTheMessageThread)
 {
     RunningProcessor running;
-    ASSERT_TRUE (running.settle());
+    running.settle();
 
     std::thread host ([&] { EXPECT_TRUE (running.processor.setBusesLayout (busesLayout (Set::create5point1()))); });
     host.join();
@@ -131,7 +146,7 @@ TEST (ChannelLayouts, LayoutAppliedOffTheMessageThreadEditsTheListOnTheMessageTh
     EXPECT_FALSE (running.processor.isSignalPathSettled());
 
     running.processor.prepareToPlay (RunningProcessor::sampleRate, RunningProcessor::blockSize);
-    ASSERT_TRUE (running.settle());
+    running.settle();
     EXPECT_EQ (running.flags(), (std::vector<bool> { false, false, false, true, false, false }));
 }
 

@@ -7,6 +7,8 @@
 #include "model/IDs.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -15,6 +17,9 @@ namespace
 using namespace tolvane::test;
 using Set = juce::AudioChannelSet;
 
+/** Feeds 0.25 on every channel and watches what comes out: never a sample that is not
+    finite or beyond twice the input (the crossover's step response overshoots a little,
+    a fade only lowers), and the last block is kept for a look after stop(). */
 class AudioThread
 {
 public:
@@ -25,29 +30,41 @@ public:
             juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 256);
             juce::MidiBuffer midi;
 
-            while (! stop)
+            while (! stopping)
             {
                 for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
                     juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.25f, buffer.getNumSamples());
 
                 processor.processBlock (buffer, midi);
+
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (const auto x = buffer.getSample (channel, i); ! std::isfinite (x) || std::abs (x) > 0.5f)
+                            ++badSamples;
+
+                lastBlock.makeCopyOf (buffer);
                 ++blocks;
                 std::this_thread::sleep_for (std::chrono::microseconds (200));
             }
         });
     }
 
-    ~AudioThread()
+    ~AudioThread() { stop(); }
+
+    void stop()
     {
-        stop = true;
-        thread.join();
+        stopping = true;
+
+        if (thread.joinable())
+            thread.join();
     }
 
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, badSamples { 0 };
+    juce::AudioBuffer<float> lastBlock; // read after stop()
 
 private:
     brellis::AudioPluginAudioProcessor& processor;
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stopping { false };
     std::thread thread;
 };
 
@@ -57,23 +74,33 @@ TEST (Concurrency, RenewalsWhileAudioRuns)
     running.processor.prepareToPlay (48000.0, 256);
     const auto before = running.renewals();
 
-    {
-        AudioThread audio (running.processor);
+    AudioThread audio (running.processor);
 
-        for (int round = 0; round < 6; ++round)
-        {
-            running.setFlag (0, round % 2 == 0);
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return running.processor.isSignalPathSettled(); }, 10000)) << round;
-        }
+    for (int round = 0; round < 6; ++round)
+    {
+        running.setFlag (0, round % 2 == 0);
+        runMessageLoopUntil ([&] { return running.processor.isSignalPathSettled(); });
     }
 
+    // Half a second of audio after the last renewal: the fade-in and the filters' step
+    // response are over, and every channel carries the input again.
+    const auto blocksAtSettle = audio.blocks.load();
+    runMessageLoopUntil ([&] { return audio.blocks >= blocksAtSettle + 100; });
+    audio.stop();
+
     EXPECT_GE (running.renewals(), before + 6);
+    EXPECT_GT (audio.blocks.load(), 0);
+    EXPECT_EQ (audio.badSamples.load(), 0) << "samples not finite or beyond twice the input";
+    ASSERT_EQ (audio.lastBlock.getNumChannels(), 6);
+
+    for (int channel = 0; channel < 6; ++channel)
+        EXPECT_NEAR (audio.lastBlock.getSample (channel, 255), 0.25f, 1.0e-3f) << "channel " << channel;
 }
 
 TEST (Concurrency, SavingOnAHostThreadWhileTheMessageThreadEditsTheState)
 {
     RunningProcessor running (Set::create5point1());
-    ASSERT_TRUE (running.settle());
+    running.settle();
 
     std::atomic<bool> stop { false };
     std::atomic<int> saves { 0 }, badSaves { 0 };
@@ -112,7 +139,7 @@ TEST (Concurrency, SavingOnAHostThreadWhileTheMessageThreadEditsTheState)
 TEST (Concurrency, PreparingOnAHostThreadWhileTheMessageThreadRebuilds)
 {
     RunningProcessor running (Set::create5point1());
-    ASSERT_TRUE (running.settle());
+    running.settle();
 
     for (int round = 0; round < 20; ++round)
     {
@@ -132,10 +159,78 @@ TEST (Concurrency, PreparingOnAHostThreadWhileTheMessageThreadRebuilds)
         std::thread host ([&] { running.processor.prepareToPlay (44100.0 + round, RunningProcessor::blockSize); });
         pumpMessages (5);
         host.join();
-        ASSERT_TRUE (running.settle()) << round;
+        running.settle();
     }
 
     EXPECT_EQ (running.processor.getSignalPath().getMainProcessor()->getSampleRate(), 44100.0 + 19);
+}
+
+TEST (Concurrency, OpeningAndClosingTheEditorAHundredTimesWhileAudioRunsLeavesTheSoundAlone)
+{
+    // The editor's views subscribe to the processor's taps, parameters and state. A hundred
+    // of them come and go while blocks run; every block sounds as it does through a twin
+    // processor that never had an editor.
+    RunningProcessor running, twin;
+    running.settle();
+    twin.settle();
+    auto& processor = running.processor;
+    const auto renewalsBefore = running.renewals();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, differingBlocks { 0 };
+    std::thread audio ([&]
+    {
+        constexpr int blockSize = RunningProcessor::blockSize;
+        juce::AudioBuffer<float> block (2, blockSize), twinBlock (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; ! stop; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (c, i, 0.25f * std::sin (0.05f * static_cast<float> (b * blockSize + i) * static_cast<float> (c + 1)));
+
+            twinBlock.makeCopyOf (block);
+            processor.processBlock (block, midi);
+            twin.processor.processBlock (twinBlock, midi);
+
+            for (int c = 0; c < 2; ++c)
+                if (std::memcmp (block.getReadPointer (c), twinBlock.getReadPointer (c), sizeof (float) * blockSize) != 0)
+                {
+                    ++differingBlocks;
+                    break;
+                }
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int i = 0; i < 100; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded()); // as hosts do
+        if (editor == nullptr)
+        {
+            ADD_FAILURE() << "no editor";
+            break;
+        }
+
+        EXPECT_EQ (processor.getActiveEditor(), editor.get());
+        editor->setSize (i % 2 == 0 ? 660 : 900, i % 3 == 0 ? 380 : 720);
+        pumpMessages (5);
+        (void) editor->createComponentSnapshot (editor->getLocalBounds());
+        editor.reset();
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
+        pumpMessages (1);
+    }
+
+    stop = true;
+    audio.join();
+    deliverPendingMessages(); // work the editors posted finds them gone
+
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (differingBlocks.load(), 0) << "of " << blocks.load() << " blocks";
+    EXPECT_EQ (running.renewals(), renewalsBefore);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "support/RunningProcessor.h"
 
 #include "model/IDs.h"
+#include "core/Version.h"
+
+#include <map>
 
 namespace
 {
@@ -47,7 +50,7 @@ struct EditedSurroundSession
 {
     EditedSurroundSession()
     {
-        EXPECT_TRUE (running.settle());
+        running.settle();
         auto& processor = running.processor;
         setPlain (processor, "Intensity", 37.5f);
         setPlain (processor, "Frequency", 250.0f);
@@ -55,7 +58,7 @@ struct EditedSurroundSession
         setPlain (processor, "Method", 3.0f);
         processor.getPluginState().setLinkBands (true);
         running.setFlag (0, true);
-        EXPECT_TRUE (running.settle());
+        running.settle();
         blob = saveState (processor);
     }
 
@@ -71,7 +74,7 @@ TEST (SessionState, BlobHasStateRootWithParametersThenPluginState)
     const auto root = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
 
     ASSERT_TRUE (root.hasType (IDs::state));
-    EXPECT_EQ (root[IDs::pluginVersion].toString(), "1.5.0");
+    EXPECT_EQ (root[IDs::pluginVersion].toString(), brellis::versionString);
     ASSERT_EQ (root.getNumChildren(), 2);
     EXPECT_TRUE (root.getChild (0).hasType (IDs::parameters));
     EXPECT_TRUE (root.getChild (1).hasType (IDs::pluginState));
@@ -85,9 +88,9 @@ TEST (SessionState, RoundTripOnTheSameLayoutRestoresEverythingExactly)
     const auto savedIds = ids (session.running.processor);
 
     RunningProcessor restored (Set::create5point1());
-    ASSERT_TRUE (restored.settle());
+    restored.settle();
     restoreState (restored.processor, session.blob);
-    ASSERT_TRUE (restored.settle());
+    restored.settle();
 
     EXPECT_FLOAT_EQ (plain (restored.processor, "Intensity"), 37.5f);
     EXPECT_NEAR (plain (restored.processor, "Frequency"), 250.0f, 1.0e-3f);
@@ -106,9 +109,9 @@ TEST (SessionState, RestoredListIsFittedToTheLayoutInForce)
 
     // 5.1 into stereo: the first two restored channels, with their ids.
     RunningProcessor stereo;
-    ASSERT_TRUE (stereo.settle());
+    stereo.settle();
     restoreState (stereo.processor, surround.blob);
-    ASSERT_TRUE (stereo.settle());
+    stereo.settle();
     EXPECT_EQ (stereo.flags(), (std::vector<bool> { true, false }));
     EXPECT_EQ (ids (stereo.processor), (std::vector<juce::String> { surroundIds[0], surroundIds[1] }));
 
@@ -116,9 +119,9 @@ TEST (SessionState, RestoredListIsFittedToTheLayoutInForce)
     // not cover (the LFE position stays LFE).
     const auto stereoBlob = saveState (stereo.processor);
     RunningProcessor surroundAgain (Set::create5point1());
-    ASSERT_TRUE (surroundAgain.settle());
+    surroundAgain.settle();
     restoreState (surroundAgain.processor, stereoBlob);
-    ASSERT_TRUE (surroundAgain.settle());
+    surroundAgain.settle();
     EXPECT_EQ (surroundAgain.flags(), (std::vector<bool> { true, false, false, true, false, false }));
     EXPECT_EQ (ids (surroundAgain.processor)[0], surroundIds[0]);
 }
@@ -153,17 +156,56 @@ TEST (SessionState, ForeignEmptyAndBrokenBlobsChangeNothing)
 
 TEST (SessionState, TruncatedBlobIsReadAsFarAsItGoes)
 {
+    // What a cut blob still holds is read with the framework's own reader; everything in it
+    // is restored, and what it lost keeps the defaults of a fresh 5.1 processor.
     EditedSurroundSession session;
+    const std::map<juce::String, float> defaults { { "Method", 0.0f }, { "Intensity", 100.0f }, { "Frequency", 100.0f }, { "Low Band Solo", 0.0f } };
+    const std::vector<bool> layoutFlags { false, false, false, true, false, false };
+    int parametersSeen = 0, flagsSeen = 0;
 
-    for (auto fraction : { 0.25, 0.5, 0.9 })
+    for (auto fraction : { 0.1, 0.25, 0.5, 0.75, 0.9, 0.97 })
     {
+        SCOPED_TRACE (fraction);
         RunningProcessor target (Set::create5point1());
-        ASSERT_TRUE (target.settle());
+        target.settle();
         juce::MemoryBlock truncated (session.blob.getData(), static_cast<size_t> (session.blob.getSize() * fraction));
         restoreState (target.processor, truncated);
-        ASSERT_TRUE (target.settle()) << fraction;
-        EXPECT_EQ (target.flags().size(), 6u) << fraction;
+        target.settle();
+
+        const auto held = juce::ValueTree::readFromData (truncated.getData(), truncated.getSize());
+        auto expectedParameters = defaults;
+
+        for (const auto& parameter : held.getChildWithName (IDs::parameters))
+            if (parameter.hasProperty ("id") && ! parameter["value"].isVoid() // a value cut off reads as void
+                && expectedParameters.count (parameter["id"].toString()) != 0)
+            {
+                expectedParameters[parameter["id"].toString()] = static_cast<float> (parameter["value"]);
+                ++parametersSeen;
+            }
+
+        for (const auto& [id, value] : expectedParameters)
+            EXPECT_NEAR (plain (target.processor, id.toRawUTF8()), value, 1.0e-3f) << id;
+
+        auto expectedFlags = layoutFlags;
+        const auto channels = held.getChildWithName (IDs::pluginState).getChildWithName (IDs::channelList);
+
+        for (int i = 0; i < juce::jmin (channels.getNumChildren(), 6); ++i)
+            if (channels.getChild (i).hasProperty (IDs::isLFE))
+            {
+                expectedFlags[static_cast<size_t> (i)] = static_cast<bool> (channels.getChild (i)[IDs::isLFE]);
+                ++flagsSeen;
+            }
+
+        EXPECT_EQ (target.flags(), expectedFlags);
+        EXPECT_EQ (target.processor.getPluginState().linkBands(),
+                   static_cast<bool> (held.getChildWithName (IDs::pluginState).getProperty (IDs::linkBands, false)));
     }
+
+    // The cuts fell both inside and beyond the parameters and the channel list.
+    EXPECT_GT (parametersSeen, 0);
+    EXPECT_LT (parametersSeen, 6 * 4);
+    EXPECT_GT (flagsSeen, 0);
+    EXPECT_LT (flagsSeen, 6 * 6);
 }
 
 TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)
@@ -171,7 +213,7 @@ TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)
     EditedSurroundSession session;
 
     RunningProcessor target (Set::create5point1());
-    ASSERT_TRUE (target.settle());
+    target.settle();
     const auto idsBefore = ids (target.processor);
 
     target.processor.setStateInformation (session.blob.getData(), static_cast<int> (session.blob.getSize()));
@@ -198,12 +240,41 @@ TEST (SessionState, ParametersRestoreAtOnceAndThePluginStateOnTheMessageThread)
     pumpMessages (20); // the posted restore finds the processor gone
 }
 
+TEST (SessionState, TwoRestoresBeforeTheMessageThreadRunsEndWithTheSecond)
+{
+    // A host that loads a project and at once a preset: both blobs arrive before the
+    // message thread has had a turn. The second one wins, whole.
+    EditedSurroundSession first;
+
+    RunningProcessor secondSession (Set::create5point1());
+    secondSession.settle();
+    setPlain (secondSession.processor, "Intensity", 12.5f);
+    setPlain (secondSession.processor, "Frequency", 40.0f);
+    secondSession.setFlag (4, true);
+    secondSession.settle();
+    const auto second = saveState (secondSession.processor);
+
+    RunningProcessor target (Set::create5point1());
+    target.settle();
+    target.processor.setStateInformation (first.blob.getData(), static_cast<int> (first.blob.getSize()));
+    target.processor.setStateInformation (second.getData(), static_cast<int> (second.getSize()));
+    target.settle();
+
+    EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 12.5f);
+    EXPECT_NEAR (plain (target.processor, "Frequency"), 40.0f, 1.0e-3f);
+    EXPECT_EQ (plain (target.processor, "Low Band Solo"), 0.0f);
+    EXPECT_FALSE (target.processor.getPluginState().linkBands());
+    EXPECT_EQ (target.flags(), (std::vector<bool> { false, false, false, true, true, false }));
+    EXPECT_EQ (ids (target.processor), ids (secondSession.processor));
+    EXPECT_EQ (saveState (target.processor), second);
+}
+
 TEST (SessionState, StateWithoutChannelListOrParametersRestoresWhatItHas)
 {
     RunningProcessor target (Set::create5point1());
-    ASSERT_TRUE (target.settle());
+    target.settle();
     target.setFlag (0, true);
-    ASSERT_TRUE (target.settle());
+    target.settle();
 
     juce::ValueTree root (IDs::state);
     juce::ValueTree pluginState (IDs::pluginState);
@@ -217,7 +288,7 @@ TEST (SessionState, StateWithoutChannelListOrParametersRestoresWhatItHas)
     }
 
     restoreState (target.processor, blob);
-    ASSERT_TRUE (target.settle());
+    target.settle();
     EXPECT_TRUE (target.processor.getPluginState().linkBands());
     EXPECT_EQ (target.flags(), (std::vector<bool> { false, false, false, true, false, false }));
     EXPECT_FLOAT_EQ (plain (target.processor, "Intensity"), 100.0f);

@@ -32,30 +32,95 @@ Bands bandGains (float cutoff, double frequency)
              amplitudeAt (audio.getReadPointer (1), twoSeconds, frequency) };
 }
 
-TEST (BandSplitter, EachBandIsSixDecibelsDownAtTheCrossover)
+struct ResponseCase
 {
-    for (auto cutoff : { 100.0f, 1000.0f })
-    {
-        const auto gains = bandGains (cutoff, cutoff);
-        EXPECT_NEAR (decibels (gains.low), -6.02, 0.02) << cutoff;
-        EXPECT_NEAR (decibels (gains.high), -6.02, 0.02) << cutoff;
-    }
+    double rate;
+    float cutoff;
+    double frequency;
+};
+
+void PrintTo (const ResponseCase& c, std::ostream* os)
+{
+    *os << c.frequency << " Hz through a " << c.cutoff << " Hz crossover at " << c.rate << " Hz";
 }
 
-TEST (BandSplitter, BandsAddUpToAFlatMagnitudeAndSeparateTwoOctavesAway)
+/** Steady-state gains of both bands for a unit sine at any rate, split in blocks of 512. */
+Bands bandGainsAt (double rate, float cutoff, double frequency)
 {
-    // The sum is what the main processor outputs at intensity 0; it is checked there.
-    // Here the bands alone: each at least 40 dB down two octaves on its far side.
-    for (auto cutoff : { 100.0f, 250.0f })
+    const auto length = 2 * static_cast<int> (rate);
+    auto splitter = std::make_unique<brellis::BandSplitter2>();
+    splitter->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo()));
+    splitter->setRateAndBufferSizeDetails (rate, 512);
+    splitter->prepareToPlay (rate, 512);
+    splitter->crossoverFrequency = cutoff;
+
+    juce::AudioBuffer<float> audio (2, length);
+    audio.clear();
+
+    for (int i = 0; i < length; ++i)
+        audio.setSample (0, i, static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)));
+
+    processInBlocks (*splitter, audio, 512);
+
+    // The last second holds a whole number of periods of a whole-number frequency.
+    auto amplitude = [&] (int channel)
     {
-        const auto above = bandGains (cutoff, 4.0 * cutoff);
-        const auto below = bandGains (cutoff, cutoff / 4.0);
-        EXPECT_LE (decibels (above.low), -40.0) << cutoff;
-        EXPECT_NEAR (decibels (above.high), 0.0, 0.1) << cutoff;
-        EXPECT_LE (decibels (below.high), -40.0) << cutoff;
-        EXPECT_NEAR (decibels (below.low), 0.0, 0.1) << cutoff;
-    }
+        double sinePart = 0.0, cosinePart = 0.0;
+
+        for (int i = length / 2; i < length; ++i)
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * frequency * i / rate;
+            sinePart += audio.getSample (channel, i) * std::sin (phase);
+            cosinePart += audio.getSample (channel, i) * std::cos (phase);
+        }
+
+        return 2.0 * std::sqrt (sinePart * sinePart + cosinePart * cosinePart) / (length / 2);
+    };
+
+    return { amplitude (0), amplitude (1) };
 }
+
+class CrossoverResponse : public testing::TestWithParam<ResponseCase>
+{
+};
+
+// A 4th-order Linkwitz-Riley pair made digital with a pre-warped bilinear transform:
+// with r = tan (pi f / rate) / tan (pi fc / rate) the low band's gain is 1 / (1 + r^4) and
+// the high band's r^4 / (1 + r^4): each 6.02 dB down at the crossover, 48 dB down two
+// octaves away on its far side. The rate enters both the warp and the rows: a splitter
+// that ignored the host's rate would miss the 44.1 and 96 kHz rows.
+TEST_P (CrossoverResponse, BothBandsFollowTheLinkwitzRileyMagnitudes)
+{
+    const auto& c = GetParam();
+    const auto r = std::tan (juce::MathConstants<double>::pi * c.frequency / c.rate)
+                 / std::tan (juce::MathConstants<double>::pi * c.cutoff / c.rate);
+    const auto r4 = std::pow (r, 4.0);
+    const auto expectedLowDb = decibels (1.0 / (1.0 + r4)), expectedHighDb = decibels (r4 / (1.0 + r4));
+
+    const auto gains = bandGainsAt (c.rate, c.cutoff, c.frequency);
+    EXPECT_NEAR (decibels (gains.low), expectedLowDb, expectedLowDb > -30.0 ? 0.02 : 0.5);
+    EXPECT_NEAR (decibels (gains.high), expectedHighDb, expectedHighDb > -30.0 ? 0.02 : 0.5);
+}
+
+std::vector<ResponseCase> responseCases()
+{
+    std::vector<ResponseCase> cases;
+
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto cutoff : { 100.0f, 1000.0f })
+            for (const auto frequency : { cutoff / 4.0, (double) cutoff, cutoff * 4.0 })
+                cases.push_back ({ rate, cutoff, frequency });
+
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndCutoffs, CrossoverResponse, testing::ValuesIn (responseCases()),
+                          [] (const auto& nameInfo)
+                          {
+                              return "At" + std::to_string (static_cast<int> (nameInfo.param.rate)) + "Hz"
+                                   + std::to_string (static_cast<int> (nameInfo.param.frequency)) + "HzThrough"
+                                   + std::to_string (static_cast<int> (nameInfo.param.cutoff));
+                          });
 
 TEST (BandSplitter, NewCutoffTakesEffectAtTheNextBlockWithoutClearingTheState)
 {

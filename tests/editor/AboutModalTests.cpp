@@ -5,6 +5,7 @@
 
 #include "editor/about/AboutViewContainer.h"
 #include "editor/about/Credits.h"
+#include "core/Version.h"
 
 using namespace brellis;
 using tolvane::test::click;
@@ -69,7 +70,7 @@ TEST (AboutModal, OpensFromTheProductNameListsItsEntriesInOrderAndCloses)
     EXPECT_FLOAT_EQ (name.getWidth(), 250.0f);
     EXPECT_NEAR (name.getX(), card.getX() + AboutView::padding, 1.0f);
     EXPECT_NEAR (name.getY(), card.getY() + AboutView::padding, 1.0f);
-    EXPECT_EQ (product.getVersionView().getText(), "1.5.0");
+    EXPECT_EQ (product.getVersionView().getText(), brellis::versionString);
     EXPECT_GT (product.getVersionView().getY(), product.nameBounds().getBottom());
 
     auto& close = view.getCloseButton();

@@ -45,21 +45,21 @@ TEST (EditorImage, DefaultSizeShowsTheHeaderTheCardsAndTheOrangeBars)
 
     // The background in the margin, under the light.
     for (auto p : { juce::Point<int> (5, 5), { 5, 455 }, { 805, 230 }, { 400, 5 } })
-        EXPECT_TRUE (near (shot.at (p), shot.expected (Palette::background(), p))) << p.toString();
+        EXPECT_TRUE (near (shot.at (p), shot.expected (tolvane::test::designColour::background, p))) << p.toString();
 
     // The cards are the background colour inside, with the bump light above-right of
     // their top edge and the dark shadow below-left of their bottom edge.
     const auto card = layout.spectrumCard.toNearestInt();
     const auto inside = card.getCentre();
-    EXPECT_TRUE (near (shot.at (inside), shot.expected (Palette::background(), inside)));
+    EXPECT_TRUE (near (shot.at (inside), shot.expected (tolvane::test::designColour::background, inside)));
     const auto lit = juce::Point<int> (card.getCentreX(), card.getY() - 2);
     const auto dark = juce::Point<int> (card.getCentreX(), card.getBottom() + 2);
-    EXPECT_GT (brightness (shot.at (lit)), brightness (shot.expected (Palette::background(), lit)) + 6.0f);
-    EXPECT_LT (brightness (shot.at (dark)), brightness (shot.expected (Palette::background(), dark)) - 6.0f);
+    EXPECT_GT (brightness (shot.at (lit)), brightness (shot.expected (tolvane::test::designColour::background, lit)) + 6.0f);
+    EXPECT_LT (brightness (shot.at (dark)), brightness (shot.expected (tolvane::test::designColour::background, dark)) - 6.0f);
 
     const auto meter = layout.levelMeterCard->toNearestInt();
     EXPECT_GT (brightness (shot.at ({ meter.getCentreX(), meter.getY() - 2 })),
-               brightness (shot.expected (Palette::background(), { meter.getCentreX(), meter.getY() - 2 })) + 6.0f);
+               brightness (shot.expected (tolvane::test::designColour::background, { meter.getCentreX(), meter.getY() - 2 })) + 6.0f);
 
     // The value bars: Intensity at 100 % runs from orange dark to orange light; Frequency
     // at about 0.55 is orange up to there and dark gray after it.
@@ -74,14 +74,14 @@ TEST (EditorImage, DefaultSizeShowsTheHeaderTheCardsAndTheOrangeBars)
     const auto y = intensityBar.getCentreY();
     const auto startPoint = juce::Point<int> (intensityBar.getX() + 6, y);
     const auto endPoint = juce::Point<int> (intensityBar.getRight() - 6, y);
-    EXPECT_TRUE (near (shot.at (startPoint), shot.expected (Palette::orangeDark(), startPoint), 8));
-    EXPECT_TRUE (near (shot.at (endPoint), shot.expected (Palette::orangeLight(), endPoint), 8));
+    EXPECT_TRUE (near (shot.at (startPoint), shot.expected (tolvane::test::designColour::orangeDark, startPoint), 8));
+    EXPECT_TRUE (near (shot.at (endPoint), shot.expected (tolvane::test::designColour::orangeLight, endPoint), 8));
 
     const auto frequencyBar = barOf (panels.getFrequencyPanel());
     const auto filled = juce::Point<int> (frequencyBar.getX() + frequencyBar.getWidth() / 2, frequencyBar.getCentreY());
     const auto empty = juce::Point<int> (frequencyBar.getX() + frequencyBar.getWidth() * 3 / 4, frequencyBar.getCentreY());
     EXPECT_GT (shot.at (filled).getRed(), 180);
-    EXPECT_TRUE (near (shot.at (empty), shot.expected (Palette::darkGray(), empty)));
+    EXPECT_TRUE (near (shot.at (empty), shot.expected (tolvane::test::designColour::darkGray, empty)));
 
     // The header: white lettering of the product name.
     auto* header = screen.getHeader();
@@ -108,16 +108,16 @@ TEST (EditorImage, SmallestSizeHasNoHeaderAndNoMeterCard)
     for (int x = 20; x < 640; x += 7)
     {
         const auto p = juce::Point<int> (x, 9);
-        EXPECT_TRUE (near (shot.at (p), shot.expected (Palette::background(), p))) << p.toString();
+        EXPECT_TRUE (near (shot.at (p), shot.expected (tolvane::test::designColour::background, p))) << p.toString();
     }
 
     const auto rightOfCards = juce::Point<int> ((int) layout.spectrumCard.getRight() + 12, 190);
-    EXPECT_TRUE (near (shot.at (rightOfCards), shot.expected (Palette::background(), rightOfCards), 4));
+    EXPECT_TRUE (near (shot.at (rightOfCards), shot.expected (tolvane::test::designColour::background, rightOfCards), 4));
 
     auto& bar = dynamic_cast<FloatParameterPanel*> (open.mainScreen().getParameterPanels().getIntensityPanel().getView())
                     ->getView().getValueBar();
     const auto end = open.editor->getLocalArea (&bar, bar.getLocalBounds()).getCentre().translated (bar.getWidth() / 2 - 6, 0);
-    EXPECT_TRUE (near (shot.at (end), shot.expected (Palette::orangeLight(), end), 8));
+    EXPECT_TRUE (near (shot.at (end), shot.expected (tolvane::test::designColour::orangeLight, end), 8));
 }
 
 TEST (EditorImage, StaticLayersAreDrawnOnceWhileLiveControlsRepaint)
@@ -141,10 +141,10 @@ TEST (EditorImage, StaticLayersAreDrawnOnceWhileLiveControlsRepaint)
     auto& frequency = dynamic_cast<FloatParameterPanel*> (screen.getParameterPanels().getFrequencyPanel().getView())->getView();
     auto* parameter = processor.getParameters()[Parameters::frequencyIndex];
     parameter->setValueNotifyingHost (0.1f);
-    EXPECT_TRUE (tolvane::test::runMessageLoopUntil ([&]
+    tolvane::test::runMessageLoopUntil ([&]
     {
         return std::abs (frequency.getValueBar().getShownValue() - 0.1f) < 1.0e-4f && ! frequency.getValueBar().isMoving();
-    }));
+    });
 
     (void) Snapshot (open);
     for (size_t i = 0; i < layers.size(); ++i)

@@ -3,7 +3,6 @@
 #include "bridge/ObservableParameters.h"
 #include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
-#include "editor/shell/LightOverlay.h"
 #include "editor/shell/PluginView.h"
 #include "support/MessageLoop.h"
 
@@ -16,13 +15,41 @@
 namespace tolvane::test
 {
 
-/** The colour a base colour shows at a point under the light overlay. */
+/** The design's colours, written out here rather than taken from the palette the views
+    paint with, so that a wrong palette entry shows up in the images. */
+namespace designColour
+{
+inline const juce::Colour background { 0xff2a292fu };
+inline const juce::Colour darkGray { 0xff444444u };
+inline const juce::Colour orangeDark { 0xffdb5c5cu };
+inline const juce::Colour orangeLight { 0xffffb341u };
+inline const juce::Colour backdrop = juce::Colour (0xff36343bu).withAlpha (0.7f);
+} // namespace designColour
+
+/** The colour a base colour shows at a point under the light overlay: four stops (black
+    at 0.3 opacity at 0, #1D192B at 0.1 at 0.55, #676379 at 0.05 at 0.65, white at 0.05 at
+    1) along the line from the bottom-left corner to the top-right one. */
 inline juce::Colour underLight (juce::Colour base, juce::Point<float> p, juce::Rectangle<float> bounds)
 {
-    const auto g = brellis::LightOverlay::gradient (bounds);
-    const auto axis = g.point2 - g.point1;
-    const auto t = ((p - g.point1).getDotProduct (axis)) / axis.getDotProduct (axis);
-    return base.overlaidWith (g.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) t)));
+    struct Stop { juce::Colour colour; double at; };
+    const Stop stops[] = { { juce::Colour (0xff000000u).withAlpha (0.3f), 0.0 },
+                           { juce::Colour (0xff1d192bu).withAlpha (0.1f), 0.55 },
+                           { juce::Colour (0xff676379u).withAlpha (0.05f), 0.65 },
+                           { juce::Colour (0xffffffffu).withAlpha (0.05f), 1.0 } };
+
+    const auto from = bounds.getBottomLeft(), axis = bounds.getTopRight() - from;
+    const auto t = juce::jlimit (0.0, 1.0, (double) ((p - from).getDotProduct (axis) / axis.getDotProduct (axis)));
+
+    auto light = stops[3].colour;
+
+    for (int i = 0; i < 3; ++i)
+        if (t <= stops[i + 1].at)
+        {
+            light = stops[i].colour.interpolatedWith (stops[i + 1].colour, (float) ((t - stops[i].at) / (stops[i + 1].at - stops[i].at)));
+            break;
+        }
+
+    return base.overlaidWith (light);
 }
 
 /** Colours equal within a tolerance per channel (8-bit steps). */

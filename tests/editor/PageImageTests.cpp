@@ -49,11 +49,11 @@ TEST (PageImage, SettingsPageOverTheMainScreen)
         // backdrop laid over both.
         const auto beside = juce::Point<int> (4, height / 2);
         EXPECT_TRUE (near (image.getPixelAt (beside.x, beside.y),
-                           underLight (Palette::background(), beside.toFloat(), bounds).overlaidWith (Palette::backdrop())));
+                           underLight (tolvane::test::designColour::background, beside.toFloat(), bounds).overlaidWith (tolvane::test::designColour::backdrop)));
 
         // Inside the card, in its padding: the background colour, above the light.
         const auto inCard = card.getBottomLeft().translated (12, -12);
-        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), Palette::background()));
+        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), tolvane::test::designColour::background));
 
         // The title, the close button's text and the LFE heading and line are drawn.
         auto area = [&] (juce::Component& c) { return open.editor->getLocalArea (&c, c.getLocalBounds()); };
@@ -70,7 +70,7 @@ TEST (PageImage, SettingsPageOverTheMainScreen)
         // The divider under the section.
         const auto section = area (*page->getLFESection());
         const auto dividerPoint = juce::Point<int> (section.getCentreX(), section.getBottom());
-        EXPECT_TRUE (near (image.getPixelAt (dividerPoint.x, dividerPoint.y), Palette::darkGray()));
+        EXPECT_TRUE (near (image.getPixelAt (dividerPoint.x, dividerPoint.y), tolvane::test::designColour::darkGray));
     }
 }
 
@@ -94,9 +94,9 @@ TEST (PageImage, AboutModalUnderTheLight)
         // The modal lies under the light overlay, beside the card and on it.
         const auto beside = juce::Point<int> (4, height / 2);
         EXPECT_TRUE (near (image.getPixelAt (beside.x, beside.y),
-                           underLight (Palette::background().overlaidWith (Palette::backdrop()), beside.toFloat(), bounds)));
+                           underLight (tolvane::test::designColour::background.overlaidWith (tolvane::test::designColour::backdrop), beside.toFloat(), bounds)));
         const auto inCard = card.getBottomRight().translated (-12, -12);
-        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), underLight (Palette::background(), inCard.toFloat(), bounds)));
+        EXPECT_TRUE (near (image.getPixelAt (inCard.x, inCard.y), underLight (tolvane::test::designColour::background, inCard.toFloat(), bounds)));
 
         // White lettering of the product name, the version and the entries.
         auto& product = modal->getProductView();

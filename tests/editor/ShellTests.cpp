@@ -4,6 +4,7 @@
 #include "bridge/PluginProcessorWrapper.h"
 #include "editor/shell/UserManual.h"
 #include "support/RunningProcessor.h"
+#include "core/Version.h"
 
 #include <atomic>
 #include <thread>
@@ -102,7 +103,7 @@ TEST (Shell, HeaderOpensTheAboutModalTheSettingsPageAndTheDocumentation)
     EXPECT_TRUE (content.showsAboutModal().get());
     ASSERT_NE (content.getAboutModalLayer().getModal(), nullptr);
     EXPECT_EQ (content.getAboutModalLayer().getModal()->getBounds(), content.getLocalBounds());
-    EXPECT_EQ (modalVersion, "1.5.0");
+    EXPECT_EQ (modalVersion, brellis::versionString);
     modalBinding.set (false);
     EXPECT_EQ (content.getAboutModalLayer().getModal(), nullptr);
 
@@ -153,44 +154,6 @@ TEST (Shell, ClosingTheEditorReleasesTheOutputTapBeforeTheRootViewGoes)
     EXPECT_TRUE (watcher.called);
     EXPECT_TRUE (watcher.outputReleased);
     EXPECT_TRUE (model->inputTapReader().isActive()); // only the output tap is released
-}
-
-TEST (Shell, OpeningAndClosingTheEditorAHundredTimesWhileAudioRuns)
-{
-    tolvane::test::RunningProcessor running;
-    auto& processor = running.processor;
-
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> block (2, tolvane::test::RunningProcessor::blockSize);
-        juce::MidiBuffer midi;
-
-        while (! stop)
-        {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    block.setSample (c, i, 0.25f * std::sin (0.05f * (float) i));
-
-            processor.processBlock (block, midi);
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-    });
-
-    for (int i = 0; i < 100; ++i)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        editor->setSize (i % 2 == 0 ? 660 : 900, i % 3 == 0 ? 380 : 720);
-        pumpMessages (5);
-        (void) editor->createComponentSnapshot (editor->getLocalBounds());
-        editor.reset();
-        pumpMessages (1);
-    }
-
-    stop = true;
-    audio.join();
-    pumpMessages (50);
-    SUCCEED();
 }
 
 TEST (Shell, TheUserManualIsFoundBesideTheBinaryInEachInstalledForm)

@@ -36,7 +36,7 @@ ProcessResult runHost (const juce::StringArray& arguments)
         return result;
 
     const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
+    process.waitForProcessToFinish (-1);
 
     const auto markerAt = output.lastIndexOf (exitMarker);
 

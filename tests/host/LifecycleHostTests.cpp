@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -90,12 +92,14 @@ TEST (Vst3DamagedSession, ProjectFilesWithADamagedOrNonFiniteStateLoadWithSaneVa
 
     // NaN values restore the defaults.
     const auto result = runHost ({ vst3.path, "--load-state", fixture ("nan-session-vst3.bin").getFullPathName(), "--params" });
-    for (const auto& parameter : parseParameters (result.output))
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto parameters = parseParameters (result.output);
+
+    for (const auto* name : { "Frequency", "Intensity" })
     {
-        if (parameter.name == "Frequency" || parameter.name == "Intensity")
-        {
-            EXPECT_EQ (parameter.text, "100.0") << parameter.name;
-        }
+        const auto found = std::find_if (parameters.begin(), parameters.end(), [&] (const auto& p) { return p.name == name; });
+        ASSERT_NE (found, parameters.end()) << name << "\n" << result.output;
+        EXPECT_EQ (found->text, "100.0") << name;
     }
 }
 

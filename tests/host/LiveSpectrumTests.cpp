@@ -43,6 +43,7 @@ public:
     }
 
     bool isStarted() const { return started; }
+    bool isRunning() const { return process.isRunning(); }
 
     /** Reads up to and including the first line that starts with the prefix; the rest of
         that line, or nothing when the output ends first. */
@@ -144,17 +145,18 @@ juce::String litColumns (const juce::Image& image, juce::Rectangle<int> plot)
     return text;
 }
 
-/** Takes screenshots until one satisfies the condition (or a generous number of tries
-    has passed, so that a broken display fails instead of hanging); returns the last. */
-juce::Image waitForScreen (const juce::File& file, const std::function<bool (const juce::Image&)>& condition)
+/** Takes screenshots until one satisfies the condition, or the host has ended; returns
+    the last. A display that never gets there is ended by the per-test timeout, not by a
+    count of tries. */
+juce::Image waitForScreen (const RunningHost& host, const juce::File& file, const std::function<bool (const juce::Image&)>& condition)
 {
     juce::Image image;
 
-    for (int attempt = 0; attempt < 300; ++attempt)
+    for (;;)
     {
         image = screenshot (file);
 
-        if (image.isValid() && condition (image))
+        if ((image.isValid() && condition (image)) || ! host.isRunning())
             break;
 
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
@@ -198,7 +200,7 @@ TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsT
     const auto plot = plotInWindow + origin;
 
     // Noise: the curve fills the plot from well above -99 dB.
-    const auto noise = waitForScreen (shotFile, [&] (const juce::Image& image) { return litShare (image, plot) > 0.95f; });
+    const auto noise = waitForScreen (host, shotFile, [&] (const juce::Image& image) { return litShare (image, plot) > 0.95f; });
     EXPECT_GT (litShare (noise, plot), 0.95f) << host.getOutput();
 
     // The handle (a white dot) sits on the -40 dB line at 100 Hz.
@@ -208,7 +210,7 @@ TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsT
 
     // Silence: the curve falls 60 dB per second to the bottom and is gone.
     silenceCue.create();
-    const auto silence = waitForScreen (shotFile, [&] (const juce::Image& image) { return litShare (image, plot) == 0.0f; });
+    const auto silence = waitForScreen (host, shotFile, [&] (const juce::Image& image) { return litShare (image, plot) == 0.0f; });
     EXPECT_EQ (litShare (silence, plot), 0.0f) << litColumns (silence, plot);
 
     // Drag the handle to the right; a drag across the plot's width moves it by the width.
@@ -224,7 +226,7 @@ TEST (LiveSpectrum, NoiseDrawsTheCurveSilenceLetsItFallAndDraggingTheHandleSetsT
     ASSERT_EQ (runProgram (drag), 0);
 
     // The handle follows; then the host reports the parameter as it sees it.
-    const auto moved = waitForScreen (shotFile, [&] (const juce::Image& image) { return image.getPixelAt (target.x, target.y).getBrightness() > 0.8f; });
+    const auto moved = waitForScreen (host, shotFile, [&] (const juce::Image& image) { return image.getPixelAt (target.x, target.y).getBrightness() > 0.8f; });
     EXPECT_GT (moved.getPixelAt (target.x, target.y).getBrightness(), 0.8f);
 
     doneCue.create();

@@ -1,6 +1,7 @@
 // Loads the built VST3 and LV2 binaries in tolvane-host and checks what a host sees.
 
 #include "HostHarness.h"
+#include "core/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST_P (PluginBinary, LoadsAndReportsItsIdentity)
     EXPECT_TRUE (result.output.contains ("tail: 0\n")) << result.output;
 
     if (juce::String (GetParam().format) == "VST3")
-        EXPECT_TRUE (result.output.contains ("version: 1.5.0\n")) << result.output;
+        EXPECT_TRUE (result.output.contains (juce::String ("version: ") + brellis::versionString + "\n")) << result.output;
     else
         EXPECT_TRUE (result.output.contains ("identifier: " TOLVANE_LV2_URI "\n")) << result.output;
 }

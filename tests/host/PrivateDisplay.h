@@ -43,7 +43,6 @@ public:
     static constexpr int firstDisplay = 91;
     static constexpr int lastDisplay = 199;
     static constexpr int startPollMs = 50;
-    static constexpr int maxStartPolls = 400;
 
     PrivateDisplay()
     {
@@ -62,7 +61,7 @@ public:
             if (! startServer (*xvfb))
                 continue;
 
-            for (int poll = 0; poll < maxStartPolls && display == nullptr && serverIsRunning(); ++poll)
+            while (display == nullptr && serverIsRunning()) // until it answers or gives up
             {
                 std::this_thread::sleep_for (std::chrono::milliseconds (startPollMs));
                 display = XOpenDisplay (name.toRawUTF8());

@@ -39,7 +39,4 @@ struct NamedDestructionListener : brellis::DestructionListener
     std::vector<std::string>& log;
 };
 
-/** Long enough for every pending change message to be delivered. */
-inline void deliverPendingMessages() { pumpMessages (50); }
-
 } // namespace tolvane::test

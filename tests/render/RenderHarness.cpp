@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <csignal>
 #include <fcntl.h>
 #include <pty.h>
@@ -229,6 +230,28 @@ bool processHasOpen (pid_t pid, const juce::File& file)
             return true;
 
     return false;
+}
+
+bool waitWhileRunning (pid_t pid, const std::function<bool()>& condition)
+{
+    // A process that has ended is a zombie ('Z') until finish() collects it.
+    auto hasEnded = [pid]
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
+        return afterName.isEmpty() || afterName[0] == 'Z';
+    };
+
+    for (;;)
+    {
+        if (condition())
+            return true;
+
+        if (hasEnded())
+            return condition();
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
 }
 
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,

@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace tolvane::render::test
@@ -75,6 +77,10 @@ void truncateFile (const juce::File& file, juce::int64 size);
 
 /** True when the process has the file open (it is reading it). */
 bool processHasOpen (pid_t pid, const juce::File& file);
+
+/** Polls the condition until it holds (true) or the process has ended first (false).
+    There is no time limit: a wait that never ends is ended by the per-test timeout. */
+bool waitWhileRunning (pid_t pid, const std::function<bool()>& condition);
 
 /** Sine tones: channel c gets frequency hz[c % n] with phase phases[c % n] (radians). */
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,

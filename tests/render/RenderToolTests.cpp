@@ -4,6 +4,7 @@
 #include "RenderHarness.h"
 
 #include "core/PluginProcessor.h"
+#include "core/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,8 @@ TEST_P (RefusedCommand, PrintsOneLineAndChangesNothing)
     folder.file ("folder.wav").createDirectory();
     folder.file ("plain-file").replaceWithText ("x");
     folder.file ("outdir").createDirectory();
+    folder.file ("sub").createDirectory();
+    writeAudio (folder.file ("sub").getChildFile ("in.wav"), tones (2, 4800, 48000.0, { 80.0 }, { 0.0, 1.0 }, 0.3f), 48000.0, 24);
     writeDamagedFiles (folder);
 
     const auto before = folder.fileNames();
@@ -459,6 +462,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { "OutputFolderNotWritable", { "render", "in.wav", "-o", "/proc/out.wav" }, 1, "cannot write to the folder /proc" },
         ErrorCase { "ExistingOutput", { "render", "in.wav", "-o", "existing.wav" }, 1, "already exists (use --overwrite" },
         ErrorCase { "TwoInputsOneOutput", { "render", "in.wav", "twelve.wav", "-o", "out.wav" }, 2, "-o takes one input" },
+        ErrorCase { "TwoInputsOfOneNameIntoOneFolder", { "render", "in.wav", "sub/in.wav", "--out-dir", "outdir" }, 1,
+                    "two inputs would be written to this one output" },
+        ErrorCase { "OutputGivenTwice", { "render", "in.wav", "-o", "a.wav", "-o", "b.wav" }, 2, "-o is given twice" },
+        ErrorCase { "OutDirGivenTwice", { "render", "in.wav", "--out-dir", "outdir", "--out-dir", "sub" }, 2, "--out-dir is given twice" },
+        ErrorCase { "OutputIsAFolder", { "render", "in.wav", "-o", "folder.wav", "--overwrite" }, 1, "is a folder" },
         ErrorCase { "NoDestination", { "render", "in.wav" }, 2, "either -o OUTPUT or --out-dir DIR" },
         ErrorCase { "NoInput", { "render", "-o", "out.wav" }, 2, "at least one input" },
         ErrorCase { "FrequencyTooLow", { "render", "in.wav", "-o", "out.wav", "--frequency", "9.9" }, 2, "outside the range 10 to 1000 Hz" },
@@ -470,6 +478,7 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { "LfeLeavesOneChannel", { "render", "in.wav", "-o", "out.wav", "--lfe", "2" }, 2, "two or more channels to remain as non-LFE" },
         ErrorCase { "LfeBeyondTheChannels", { "render", "twelve.wav", "-o", "out.wav", "--lfe", "4,13" }, 2, "has only 12 channels" },
         ErrorCase { "LfeNotANumber", { "render", "in.wav", "-o", "out.wav", "--lfe", "left" }, 2, "--lfe needs a number" },
+        ErrorCase { "LfeNoneBesideANumber", { "render", "in.wav", "-o", "out.wav", "--lfe", "none,2" }, 2, "--lfe needs a number" },
         ErrorCase { "LayoutOfOtherSize", { "render", "in.wav", "-o", "out.wav", "--layout", "5.1" }, 2, "has 6 channels but" },
         ErrorCase { "UnknownLayout", { "render", "in.wav", "-o", "out.wav", "--layout", "octagon" }, 2, "unknown layout 'octagon'" },
         ErrorCase { "BlockZero", { "render", "in.wav", "-o", "out.wav", "--block", "0" }, 2, "--block needs a whole number" },
@@ -538,18 +547,12 @@ TEST_P (Interrupt, LeavesNoOutputAndKeepsTheOldOne)
     RunningTool tool ({ "render", input.getFileName(), "-o", "out.wav", "--overwrite", "--block", "16" }, folder.path());
     ASSERT_GT (tool.pid(), 0);
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
-    bool reached = false;
-
-    while (! reached && juce::Time::getMillisecondCounterHiRes() < deadline)
+    const auto reached = waitWhileRunning (tool.pid(), [&]
     {
-        reached = c.moment == Moment::writing ? folder.fileNames().size() > before.size() : processHasOpen (tool.pid(), input);
+        return c.moment == Moment::writing ? folder.fileNames().size() > before.size() : processHasOpen (tool.pid(), input);
+    });
 
-        if (! reached)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    ASSERT_TRUE (reached) << "the render never got there";
+    ASSERT_TRUE (reached) << "the render ended before it got there";
     ::kill (tool.pid(), c.signal);
     const auto result = tool.finish();
 
@@ -572,8 +575,10 @@ INSTANTIATE_TEST_SUITE_P (
     caseName<InterruptCase>);
 
 //==============================================================================
-// On a terminal a long render draws a bar (percent, speed, time left) and removes it
-// before the summary; --quiet draws nothing there.
+// On a terminal a render that has run for a moment draws a bar (percent, speed, time
+// left) and removes it before the summary; --quiet draws nothing there. The bar waits for
+// 300 ms of the program's own clock: the test holds the program stopped while writing
+// for longer than that, so however fast or slow the machine, the bar is due when it goes on.
 TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
 {
     ScratchFolder folder;
@@ -581,7 +586,30 @@ TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
     writeAudio (folder.file ("long.wav"), tones (2, static_cast<int> (120 * rate), rate, { 50.0 }, { 0.0, 1.0 }, 0.3f), rate, 16);
     const juce::StringArray slowRender { "render", "long.wav", "-o", "out.wav", "--overwrite", "--block", "8" };
 
-    const auto shown = runTool (slowRender, folder.path(), true);
+    auto renderHeldWhileWriting = [&] (const juce::StringArray& arguments)
+    {
+        const auto before = folder.fileNames();
+        RunningTool tool (arguments, folder.path(), true);
+        EXPECT_GT (tool.pid(), 0);
+
+        // Some of the output is on disk: the bar exists and the render is under way.
+        const auto writing = waitWhileRunning (tool.pid(), [&]
+        {
+            for (const auto& name : folder.fileNames())
+                if (! before.contains (name) && folder.file (name).getSize() > 64 * 1024)
+                    return true;
+
+            return false;
+        });
+
+        EXPECT_TRUE (writing) << "the render ended before the test could hold it";
+        ::kill (tool.pid(), SIGSTOP);
+        std::this_thread::sleep_for (std::chrono::milliseconds (400)); // at least this long
+        ::kill (tool.pid(), SIGCONT);
+        return tool.finish();
+    };
+
+    const auto shown = renderHeldWhileWriting (slowRender);
     ASSERT_EQ (shown.exitCode, 0) << shown.err;
     const std::regex bar (R"(long\.wav \[[#-]+\] +[0-9]+%  [0-9]+\.[0-9]x real time  [0-9.:]+( s)? left)");
     EXPECT_TRUE (std::regex_search (shown.err.toStdString(), bar)) << shown.err;
@@ -590,7 +618,7 @@ TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
 
     auto quiet = slowRender;
     quiet.add ("--quiet");
-    const auto silent = runTool (quiet, folder.path(), true);
+    const auto silent = renderHeldWhileWriting (quiet);
     ASSERT_EQ (silent.exitCode, 0) << silent.err;
     EXPECT_EQ (silent.err, "");
     EXPECT_EQ (lines (silent.out).size(), 1) << silent.out;
@@ -606,7 +634,7 @@ TEST (Info, ListsProductVersionAndEveryParameter)
 
     const auto output = lines (result.out);
     ASSERT_EQ (output.size(), 6) << result.out;
-    EXPECT_EQ (output[0], "Tolvane 1.5.0");
+    EXPECT_EQ (output[0], juce::String ("Tolvane ") + brellis::versionString);
     EXPECT_EQ (output[2].trim(), "Method: 25 choices (Summing, N/A), default Summing");
     EXPECT_EQ (output[3].trim(), "Intensity: 0.0 to 100.0 %, default 100.0 %");
     EXPECT_EQ (output[4].trim(), "Frequency: 10.0 to 1000.0 Hz, default 100.0 Hz");
@@ -622,8 +650,9 @@ using namespace tolvane::render::test;
 
 //==============================================================================
 // A 40 Hz tone on the first channel of a 5.1 file: by default (channel 4 is the LFE) the
-// low bands of the other five channels blend, so the tone reaches channel 2; with
-// channels 1 and 4 as LFE the first channel bypasses the processing untouched.
+// low bands of the other five channels blend, so the tone reaches channel 2 but not the
+// LFE; with channels 1 and 4 as LFE the first channel bypasses the processing untouched;
+// with --lfe none all six blend and the tone reaches channel 4 too.
 TEST (Render, LfeChoiceReachesTheProcessor)
 {
     ScratchFolder folder;
@@ -648,6 +677,13 @@ TEST (Render, LfeChoiceReachesTheProcessor)
 
     for (int i = 0; i < withChoice.getNumSamples(); ++i)
         ASSERT_EQ (withChoice.getSample (0, i), input.getSample (0, i)) << "sample " << i;
+
+    const auto none = runTool ({ "render", "in.wav", "-o", "none.wav", "--lfe", "none" }, folder.path());
+    ASSERT_EQ (none.exitCode, 0) << none.err;
+    const auto withNone = readAudio (folder.file ("none.wav")).audio;
+    ASSERT_EQ (withNone.getNumChannels(), 6);
+    EXPECT_LT (byDefault.getRMSLevel (3, 0, 24000), 1.0e-5f) << "the LFE channel takes nothing by default";
+    EXPECT_GT (withNone.getRMSLevel (3, 4800, 19200), 0.05f) << "with no LFE the tone blends into channel 4";
 }
 
 } // namespace

@@ -2,27 +2,33 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace tolvane::test
 {
 
+void deliverPendingMessages()
+{
+    auto* messageManager = juce::MessageManager::getInstance();
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+
+    while (! *arrived)
+        messageManager->runDispatchLoopUntil (1);
+}
+
 void pumpMessages (int milliseconds)
 {
+    deliverPendingMessages();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+void runMessageLoopUntil (const std::function<bool()>& condition)
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    auto* messageManager = juce::MessageManager::getInstance();
 
     while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
-
-        pumpMessages (1);
-    }
-
-    return true;
+        messageManager->runDispatchLoopUntil (1);
 }
 
 } // namespace tolvane::test

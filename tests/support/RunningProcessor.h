@@ -41,24 +41,23 @@ public:
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
-    /** Feeds silence and runs the message loop until the signal path has settled. */
-    bool settle (int maxBlocks = 2000)
+    /** Feeds silence and runs the message loop until the signal path has settled. A path
+        that never settles is ended by the per-test timeout. */
+    void settle()
     {
         juce::AudioBuffer<float> silence (processor.getTotalNumInputChannels(), blockSize);
         juce::MidiBuffer midi;
 
-        for (int i = 0; i < maxBlocks; ++i)
+        for (;;)
         {
             pumpMessages (1);
 
             if (processor.isSignalPathSettled())
-                return true;
+                return;
 
             silence.clear();
             processor.processBlock (silence, midi);
         }
-
-        return false;
     }
 
     std::vector<bool> flags()

@@ -25,7 +25,7 @@ TEST (DisplayRefreshTimer, CallsBackOffTheMessageThreadUntilDestroyed)
         ++calls;
     });
 
-    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return calls >= 3; }));
+    tolvane::test::runMessageLoopUntil ([&] { return calls >= 3; });
     timer.reset();
     const auto callsAtStop = calls.load();
     juce::Thread::sleep (60);
@@ -52,7 +52,7 @@ TEST (TapReaderAutoUpdater, UpdatesTheReadersInOrderOnTheMessageThreadUntilDestr
     FakeReader input { 'i', log }, output { 'o', log };
 
     auto updater = std::make_unique<TapReaderAutoUpdater<FakeReader>> (std::vector<FakeReader*> { &input, &output });
-    ASSERT_TRUE (tolvane::test::runMessageLoopUntil ([&] { return log.size() >= 6; }));
+    tolvane::test::runMessageLoopUntil ([&] { return log.size() >= 6; });
 
     for (std::size_t i = 0; i < log.size(); ++i)
     {
@@ -60,8 +60,17 @@ TEST (TapReaderAutoUpdater, UpdatesTheReadersInOrderOnTheMessageThreadUntilDestr
         EXPECT_EQ (log[i].second, 1024);
     }
 
-    // Let a refresh be posted, destroy the updater before it runs: it must find it gone.
-    juce::Thread::sleep (40);
+    // Let refreshes be posted without running them, then destroy the updater: the posts
+    // must find it gone. A second refresh timer, started after the updater's, stands for
+    // its progress: once it has ticked three times, the updater's timer has ticked too.
+    std::atomic<int> witnessTicks { 0 };
+    {
+        DisplayRefreshTimer witness ([&] { ++witnessTicks; });
+
+        while (witnessTicks < 3)
+            juce::Thread::sleep (1);
+    }
+
     updater.reset();
     const auto updatesAtStop = log.size();
     tolvane::test::pumpMessages (60);

@@ -246,7 +246,8 @@ TEST_F (SpectrumViewFixture, AFrameAllocatesNothingAfterTheFirst)
         GTEST_SKIP();
 
     FakeSpectrumSource analyser (2, 4097);
-    SpectrumAnalyzerKernel kernel (analyser);
+    double now = 0.0;
+    SpectrumAnalyzerKernel kernel (analyser, [&] { return now; });
     view.setSpectrumProvider (kernel);
     analyser.publish ({ std::vector<float> (4097, 0.01f), std::vector<float> (4097, 0.02f) });
     tolvane::test::pumpMessages (20);
@@ -258,7 +259,7 @@ TEST_F (SpectrumViewFixture, AFrameAllocatesNothingAfterTheFirst)
 
     for (int frame = 0; frame < 10; ++frame)
     {
-        juce::Thread::sleep (2); // the curve falls a little between frames
+        now += 1.0 / 30.0; // the curve falls 2 dB between frames
         EXPECT_TRUE (view.getSpectrumPath().renderFrame (1.0f));
     }
 
