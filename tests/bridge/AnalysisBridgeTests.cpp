@@ -2,6 +2,7 @@
 #include "bridge/AudioTapProxy.h"
 #include "bridge/PluginProcessorWrapper.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
+#include "editor/PluginEditor.h"
 #include "support/RunningProcessor.h"
 #include "support/MessageLoop.h"
 
@@ -225,7 +226,7 @@ TEST (AnalysisBridge, ClosingTheEditorReleasesTheOutputTapBeforeTheViewGoes)
         if (auto strong = weakWrapper.lock())
             strong->outputTapReader().releaseTap();
     });
-    AudioPluginAudioProcessorEditorWrapper (editorHost).addDestructionListener (*editorDestructionListener);
+    AudioPluginAudioProcessorEditorWrapper (editorHost->getDestructionBroadcaster()).addDestructionListener (*editorDestructionListener);
 
     editor.reset();
 

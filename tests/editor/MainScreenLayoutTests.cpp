@@ -138,7 +138,7 @@ TEST (MainScreenLayout, ResizingKeepsTheModelsAndRemakesTheMeterViewWhenItComesB
 
     // A root view of its own, with views plugged into the cards.
     root = std::make_unique<PluginView> (juce::Rectangle<int> (810, 460), std::make_shared<AudioPluginAudioProcessorWrapper> (&processor),
-                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host),
+                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host->getDestructionBroadcaster()),
                                          std::make_shared<KivAudioWrapperFactory>(), factories);
     auto& view = *root;
 

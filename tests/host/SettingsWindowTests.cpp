@@ -3,7 +3,7 @@
 
 #include "HostHarness.h"
 
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 #include "core/PluginProcessor.h"
 #include "editor/settings/SettingsViewContainer.h"
 #include "editor/shell/PluginView.h"
