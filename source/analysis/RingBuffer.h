@@ -110,7 +110,8 @@ public:
 
         // Lowered after the discard: a block the writer drops in between (having seen the
         // ring still full) is older than anything it writes afterwards, so nothing stale
-        // stays behind, and no fresh audio is thrown away on the next call.
+        // stays readable. Should its flag land after this store, the next call discards
+        // fresh audio once; nothing is ever torn.
         readIndex.store (writeIndex.load (std::memory_order_acquire), std::memory_order_release);
         overflowed.store (false, std::memory_order_release);
         return true;
