@@ -300,35 +300,34 @@ TEST (AudioTapThreads, AReaderOnAnotherThreadReceivesTheStreamInOrder)
 
 TEST (AudioTapThreads, AnOverflowingTapHandsAReaderWholeBlocksInOrderAndNothingTwice)
 {
-    // A ring of 480 samples that the writer overruns again and again while the reader
-    // drains it, pausing after each read: every sample read belongs to a whole block, in
-    // the order written, and no sample comes back once consumed.
+    // A ring of 480 samples, written a block at a time with short pauses, as an audio
+    // thread does; the reader drains it but now and then stays away long enough for the
+    // writer to overrun the ring. Every sample read belongs to a whole block, in the order
+    // written, and no sample comes back once consumed.
     AudioTap tap (0.01f);
     prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0, 64);
 
-    constexpr int blockSize = 64, maxBlocks = (1 << 24) / blockSize, wantedReads = 200; // sample values stay exact
-    std::atomic<bool> writerDone { false }, readerDone { false };
+    constexpr int blockSize = 64, maxBlocks = (1 << 24) / blockSize, wantedReads = 300; // sample values stay exact
+    std::atomic<bool> readerDone { false };
     std::atomic<int> blocksWritten { 0 };
 
     std::thread writer ([&]
     {
         juce::MidiBuffer midi;
-        int b = 0;
-        for (; b < maxBlocks && ! readerDone; ++b)
+        for (int b = 0; b < maxBlocks && ! readerDone; ++b)
         {
             auto block = makeRamp (2, blockSize, static_cast<float> (b * blockSize));
             tap.processBlock (block, midi);
+            blocksWritten = b + 1;
+            std::this_thread::sleep_for (std::chrono::microseconds (20));
         }
-        blocksWritten = b;
-        writerDone = true;
     });
 
     float last = -1.0f;
-    long samplesRead = 0;
-    int reads = 0;
+    int reads = 0, gaps = 0;
     bool wholeBlocksInOrder = true;
 
-    while (! writerDone && reads < wantedReads && wholeBlocksInOrder)
+    while (reads < wantedReads && wholeBlocksInOrder && blocksWritten < maxBlocks)
     {
         const auto n = tap.getReadableSize();
         juce::AudioBuffer<float> out (2, n);
@@ -340,7 +339,6 @@ TEST (AudioTapThreads, AnOverflowingTapHandsAReaderWholeBlocksInOrderAndNothingT
         }
 
         ++reads;
-        samplesRead += n;
         wholeBlocksInOrder = n % blockSize == 0;
 
         for (int i = 0; i < n && wholeBlocksInOrder; ++i)
@@ -349,17 +347,19 @@ TEST (AudioTapThreads, AnOverflowingTapHandsAReaderWholeBlocksInOrderAndNothingT
             const auto startsABlock = static_cast<int> (v) % blockSize == 0;
             wholeBlocksInOrder = out.getSample (1, i) == v + 1000.0f
                                  && (i % blockSize == 0 ? startsABlock && v > last : v == last + 1.0f);
+            gaps += i == 0 && v > last + 1.0f ? 1 : 0;
             last = v;
         }
 
-        std::this_thread::sleep_for (std::chrono::microseconds (100)); // lets the writer overrun the ring
+        if (reads % 10 == 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2)); // long enough to overrun the ring
     }
     readerDone = true;
     writer.join();
 
     EXPECT_TRUE (wholeBlocksInOrder) << "broken near sample " << last;
-    EXPECT_GT (reads, 0);
-    EXPECT_LT (samplesRead, static_cast<long> (blocksWritten) * blockSize) << "the writer was meant to overrun the reader";
+    EXPECT_EQ (reads, wantedReads);
+    EXPECT_GT (gaps, 0) << "the writer was meant to overrun the reader";
 }
 
 TEST (AudioTapThreads, PreparingAgainWhileTheReaderReadsIsSafe)

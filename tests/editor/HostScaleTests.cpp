@@ -122,6 +122,8 @@ TEST (HostScale, ADragAcrossASlidersDrawnWidthCoversItsRangeAtEveryScale)
         const auto* frequency = dynamic_cast<juce::RangedAudioParameter*> (scaled.processor.getParameters()[2]);
         ASSERT_NE (frequency, nullptr);
         const auto hertz = [frequency] { return frequency->convertFrom0to1 (frequency->getValue()); };
+        scaled.processor.getParameters()[2]->setValueNotifyingHost (0.0f); // dragged to the end above
+        pumpMessages (150);
         ASSERT_FLOAT_EQ (hertz(), 10.0f);
 
         auto drag = ScaledEditor::press (crossover, crossover.getHandle().getBounds().getCentre().toFloat());

@@ -154,7 +154,8 @@ TEST (MainScreenLayout, ResizingKeepsTheModelsAndRemakesTheMeterViewWhenItComesB
     auto* spectrum = screen.getSpectrumCard().getContent();
 
     ASSERT_NE (spectrum, nullptr);
-    EXPECT_EQ (spectrum->getBounds(), screen.getSpectrumCard().getLocalArea (&screen, screen.getSpectrumCard().getCardBounds().reduced (18.0f).toNearestInt()));
+    EXPECT_EQ (spectrum->getBounds(), screen.getSpectrumCard().getLocalArea (&screen, screen.getSpectrumCard().getCardBounds().reduced (18.0f).toNearestInt())
+                                          .expanded (MainScreenLayout::plotLabelOverhang)); // room for the end labels
     EXPECT_EQ (metersMade, 1);
 
     for (auto [w, h] : { std::pair { 660, 380 }, { 900, 720 }, { 799, 500 }, { 810, 460 } })

@@ -157,6 +157,7 @@ TEST (ParameterControls, CapsuleButtonsTakeTheMouseOnlyInsideTheDrawnCapsule)
     // lies beneath. Checked as the editor finds the component under the mouse.
     AudioPluginAudioProcessor processor;
     tolvane::test::OpenEditor open (processor);
+    open.editor->setVisible (true); // as in a host's window: only visible components are found under the mouse
 
     const auto check = [&open] (CapsuleButton& button, const char* name)
     {

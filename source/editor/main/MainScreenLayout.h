@@ -33,7 +33,7 @@ struct MainScreenLayout
 
     /** How far the spectrum and meter views reach into their cards' padding: room for the
         labels centred on the plot's and the bars' outer edges. */
-    static constexpr int plotLabelOverhang = 10;
+    static constexpr int plotLabelOverhang = 12;
 
     float vPad = 0.0f;
     float hPad = 0.0f;
