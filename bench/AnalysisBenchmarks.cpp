@@ -51,7 +51,7 @@ public:
     int readableSize() const override { return tap.getReadableSize(); }
     int numChannels() const override { return tap.getNumChannels(); }
     Publisher<int>& numChannelsPublisher() override { return counts; }
-    double sampleRate() const override { return tap.getSampleRate(); }
+    double sampleRate() const override { return tap.getTapSampleRate(); }
     bool readAndDiscardAudioSamples (juce::AudioBuffer<float>& b) override { return tap.readAndDiscardAudioSamples (b); }
     void discardAudioSamples (int n) override { tap.discardAudioSamples (n); }
 

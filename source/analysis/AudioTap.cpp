@@ -39,6 +39,8 @@ void AudioTap::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBl
     {
         const std::scoped_lock lock (readerLock);
         std::swap (ringBuffer, fresh);
+        tapSampleRate = sampleRate;
+        tapBlockSize = maximumExpectedSamplesPerBlock;
     }
 
     fresh.reset(); // the old ring buffer and its unread samples
@@ -60,9 +62,22 @@ int AudioTap::getCapacity() const
     return ringBuffer->getCapacity();
 }
 
-int AudioTap::getReadableSize() const
+double AudioTap::getTapSampleRate() const
 {
     const std::scoped_lock lock (readerLock);
+    return tapSampleRate;
+}
+
+int AudioTap::getTapBlockSize() const
+{
+    const std::scoped_lock lock (readerLock);
+    return tapBlockSize;
+}
+
+int AudioTap::getReadableSize()
+{
+    const std::scoped_lock lock (readerLock);
+    ringBuffer->dropStaleSamples();
     return ringBuffer->getReadableSize();
 }
 
@@ -75,6 +90,7 @@ int AudioTap::getNumChannels() const
 bool AudioTap::readAndDiscardAudioSamples (juce::AudioBuffer<float>& destination)
 {
     const std::scoped_lock lock (readerLock);
+    ringBuffer->dropStaleSamples();
 
     if (! ringBuffer->read (destination, 0))
         return false;
@@ -86,6 +102,7 @@ bool AudioTap::readAndDiscardAudioSamples (juce::AudioBuffer<float>& destination
 void AudioTap::discardAudioSamples (int n)
 {
     const std::scoped_lock lock (readerLock);
+    ringBuffer->dropStaleSamples();
     ringBuffer->discard (juce::jlimit (0, ringBuffer->getReadableSize(), n));
 }
 

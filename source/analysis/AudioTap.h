@@ -13,9 +13,14 @@ namespace brellis
     of audio, for a reader on the message thread.
 
     Writer: the audio thread, in processBlock (no lock, no allocation). Reader: the message
-    thread, through the reader operations below. prepareToPlay replaces the ring buffer;
-    the reader operations and that replacement are serialised by a lock that the audio
-    thread never takes (the host does not run processBlock during prepareToPlay).
+    thread, through the reader operations below. prepareToPlay replaces the ring buffer and
+    records the rate it was made for; the reader operations and that replacement are
+    serialised by a lock that the audio thread never takes (the host does not run
+    processBlock during prepareToPlay).
+
+    When the reader falls a whole ring behind (or no reader is there, as while no editor is
+    open), the blocks that do not fit are dropped; the reader's next operation then discards
+    the stale samples, so that it goes on from fresh audio.
 */
 class AudioTap : public ProcessorBase
 {
@@ -33,7 +38,7 @@ public:
         num-channels listeners synchronously on this thread. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
-    /** Appends the block to the ring buffer, dropping the oldest samples when full. The
+    /** Appends the block to the ring buffer; a block that does not fit is dropped. The
         block is not changed. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
@@ -43,11 +48,20 @@ public:
     const juce::Uuid& getID() const noexcept { return id; }
     float getRingLengthSeconds() const noexcept { return ringLengthSeconds; }
     int getCapacity() const;
-    int getReadableSize() const;
     int getNumChannels() const;
 
-    /** Copies the oldest destination-length samples into the destination from sample 0
-        and consumes them; false (nothing copied or consumed) if fewer are readable. */
+    /** The sample rate and block size of the last preparation: those the ring holds audio
+        of (0 before the first). Read these, not the processor's own, on the reader's side:
+        they change together with the ring. */
+    double getTapSampleRate() const;
+    int getTapBlockSize() const;
+
+    /** The samples ready to read, after any stale ones were discarded. */
+    int getReadableSize();
+
+    /** Discards any stale samples, then copies the oldest destination-length samples into
+        the destination from sample 0 and consumes them; false (nothing copied or consumed)
+        if fewer are readable. */
     bool readAndDiscardAudioSamples (juce::AudioBuffer<float>& destination);
 
     /** Consumes up to n samples (never more than are readable). */
@@ -65,6 +79,8 @@ private:
     juce::ChangeBroadcaster numChannelsBroadcaster;
     juce::ListenerList<juce::ChangeListener, juce::Array<juce::ChangeListener*, juce::CriticalSection>> numChannelsListeners;
     std::unique_ptr<RingBuffer<float>> ringBuffer;
+    double tapSampleRate = 0.0;
+    int tapBlockSize = 0;
     const juce::Uuid id;
     const float ringLengthSeconds;
     mutable std::mutex readerLock;

@@ -12,9 +12,14 @@ namespace brellis
 /** Multichannel single-writer, single-reader ring buffer.
 
     One slot always stays free, so a full buffer (capacity samples readable) and an empty
-    one differ. The writer publishes samples before it stores writeIndex; the reader copies
-    before it stores readIndex. The writer also moves readIndex forward when it has to drop
-    the oldest samples to make room.
+    one differ. The writer alone stores writeIndex, the reader alone stores readIndex: the
+    writer publishes samples before it stores writeIndex, the reader copies before it stores
+    readIndex, so the writer never writes where the reader may be copying.
+
+    A block that does not fit is dropped whole (the newest audio goes, never the oldest) and
+    the writer raises an overflow flag. What the ring then holds is stale: the reader's
+    dropStaleSamples() discards it all once the flag is up, so that a reader coming back
+    after a long pause starts from fresh audio.
 */
 template <typename SampleType>
 class RingBuffer
@@ -52,32 +57,28 @@ public:
 
     int getFreeSpace() const noexcept { return capacity - getReadableSize(); }
 
-    /** Writer side. Appends numSamples samples of the source, starting at sourceStart,
-        dropping the oldest samples when there is not enough room. A block longer than
-        the capacity is not written at all; returns whether the block was written.
-        Source channels beyond the ring's are ignored; ring channels beyond the source's
-        are not written. No allocation, no lock. */
+    /** Writer side. Appends numSamples samples of the source, starting at sourceStart.
+        A block that does not fit in the free space is not written at all and raises the
+        overflow flag; a block longer than the capacity never fits and is not written
+        either (without the flag: no reader could make room for it). Returns whether the
+        block was written. Source channels beyond the ring's are ignored; ring channels
+        beyond the source's are not written. No allocation, no lock. */
     bool write (const juce::AudioBuffer<SampleType>& source, int sourceStart, int numSamples) noexcept
     {
         if (numSamples <= 0)
             return true;
 
-        // Checked first: dropping "readable + n - capacity" samples for a block longer than
-        // the capacity would move readIndex past writeIndex and leave stale samples readable.
         if (numSamples > capacity)
             return false;
 
-        if (getFreeSpace() < numSamples)
+        const auto write = writeIndex.load (std::memory_order_relaxed);
+
+        if (capacity - readableSize (readIndex.load (std::memory_order_acquire), write) < numSamples)
         {
-            const auto deficit = getReadableSize() + numSamples - capacity;
-            const auto newRead = wrap (readIndex.load (std::memory_order_acquire) + deficit);
-            readIndex.store (newRead, std::memory_order_release);
+            overflowed.store (true, std::memory_order_release);
+            return false;
         }
 
-        if (getFreeSpace() < numSamples)
-            return false;
-
-        const auto write = writeIndex.load (std::memory_order_relaxed);
         const auto firstPart = std::min (numSamples, bufferSize - write);
         const auto secondPart = numSamples - firstPart;
         const auto c = std::min (source.getNumChannels(), numChannels);
@@ -91,6 +92,28 @@ public:
         }
 
         writeIndex.store (wrap (write + numSamples), std::memory_order_release);
+        return true;
+    }
+
+    /** Whether a block has been dropped for want of room since the reader last dropped the
+        stale samples. */
+    bool hasOverflowed() const noexcept { return overflowed.load (std::memory_order_acquire); }
+
+    /** Reader side. If a block has been dropped for want of room, consumes everything
+        readable (it is older than the dropped block) and lowers the flag; returns whether
+        it did. A block the writer adds meanwhile may go with the stale samples, never part
+        of one. */
+    bool dropStaleSamples() noexcept
+    {
+        if (! overflowed.load (std::memory_order_acquire))
+            return false;
+
+        // Lowered after the discard: a block the writer drops in between (having seen the
+        // ring still full) is older than anything it writes afterwards, so nothing stale
+        // stays readable. Should its flag land after this store, the next call discards
+        // fresh audio once; nothing is ever torn.
+        readIndex.store (writeIndex.load (std::memory_order_acquire), std::memory_order_release);
+        overflowed.store (false, std::memory_order_release);
         return true;
     }
 
@@ -145,6 +168,7 @@ private:
     int numChannels = 0;
     std::atomic<int> readIndex { 0 };
     std::atomic<int> writeIndex { 0 };
+    std::atomic<bool> overflowed { false };
 };
 
 } // namespace brellis

@@ -27,14 +27,14 @@ std::optional<int> AudioTapWrapper::getNumChannels() const
 std::optional<double> AudioTapWrapper::getSampleRate() const
 {
     if (auto* t = live())
-        return t->getSampleRate();
+        return t->getTapSampleRate();
     return std::nullopt;
 }
 
 std::optional<int> AudioTapWrapper::getBlockSize() const
 {
     if (auto* t = live())
-        return t->getBlockSize();
+        return t->getTapBlockSize();
     return std::nullopt;
 }
 

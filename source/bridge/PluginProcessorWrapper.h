@@ -5,7 +5,7 @@
 #include "bridge/BridgedParameter.h"
 #include "bridge/ProcessorHandles.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
-#include "visualisation/TapReaderAutoUpdater.h"
+#include "bridge/TapReaderAutoUpdater.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "bridge/AudioTapWrapper.h"
 #include "bridge/BridgingDestructionListener.h"
 #include "bridge/StateHandles.h"
-#include "core/PluginEditor.h"
+#include "common/DestructionBroadcaster.h"
 #include "core/PluginProcessor.h"
 
 #include <memory>
@@ -39,24 +39,23 @@ private:
     AudioPluginAudioProcessor* processor;
 };
 
-/** The editor host as the editor side sees it. */
+/** The editor host as the editor side sees it: the announcement of its end, which the
+    editor host makes first thing in its destructor. */
 class AudioPluginAudioProcessorEditorWrapper
 {
 public:
-    explicit AudioPluginAudioProcessorEditorWrapper (AudioPluginAudioProcessorEditor* editorToUse) noexcept
-        : editor (editorToUse) {}
-
-    AudioPluginAudioProcessorEditor* getInternalPtr() const noexcept { return editor; }
+    explicit AudioPluginAudioProcessorEditorWrapper (DestructionBroadcaster& editorDestructionToUse) noexcept
+        : editorDestruction (editorDestructionToUse) {}
 
     /** The listener is called first thing when the editor host is destroyed. There is no
         removal: the listener handle must live as long as the editor host. */
     void addDestructionListener (DestructionListenerHandle& listener)
     {
-        editor->getDestructionBroadcaster().addDestructionListener (listener.getInternalPtr());
+        editorDestruction.addDestructionListener (listener.getInternalPtr());
     }
 
 private:
-    AudioPluginAudioProcessorEditor* editor;
+    DestructionBroadcaster& editorDestruction;
 };
 
 } // namespace brellis

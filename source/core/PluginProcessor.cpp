@@ -1,7 +1,6 @@
 #include "core/PluginProcessor.h"
 
 #include "core/ParameterFactory.h"
-#include "core/PluginEditor.h"
 #include "core/SessionBlob.h"
 #include "core/Version.h"
 #include "dsp/MainProcessorFactory.h"
@@ -263,11 +262,7 @@ bool AudioPluginAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
 {
-    auto* editor = new AudioPluginAudioProcessorEditor (*this);
-    editor->setSize (editorWidth, editorHeight);
-    editor->setResizable (true, true);
-    editor->setResizeLimits (editorMinWidth, editorMinHeight, editorMaxWidth, editorMaxHeight);
-    return editor;
+    return createPluginEditor (*this);
 }
 
 int AudioPluginAudioProcessor::getNumPrograms() { return 1; }

@@ -146,4 +146,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
 };
 
+/** Makes the editor host of a processor at its default size, resizable within its limits.
+    The processor's createEditor() calls it; it is defined with the editor. */
+juce::AudioProcessorEditor* createPluginEditor (AudioPluginAudioProcessor& processor);
+
 } // namespace brellis

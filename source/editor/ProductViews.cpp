@@ -1,5 +1,6 @@
 #include "bridge/PluginProcessorWrapper.h"
 #include "editor/about/AboutViewContainer.h"
+#include "editor/main/MainScreenLayout.h"
 #include "editor/settings/SettingsViewContainer.h"
 #include "editor/shell/ViewFactories.h"
 #include "visualisation/LevelMeterArea.h"
@@ -16,12 +17,16 @@ ViewFactories ViewFactories::product()
 
     factories.spectrumView = [] (PluginProcessorWrapper& processor) -> std::unique_ptr<juce::Component>
     {
-        return std::make_unique<SpectrumDisplay> (processor.spectrumAnalyzerWrapper(), processor.parameters().frequency());
+        auto display = std::make_unique<SpectrumDisplay> (processor.spectrumAnalyzerWrapper(), processor.parameters().frequency());
+        display->getView().setLabelOverhang (MainScreenLayout::plotLabelOverhang);
+        return display;
     };
 
     factories.levelMeterView = [] (PluginProcessorWrapper& processor) -> std::unique_ptr<juce::Component>
     {
-        return std::make_unique<LevelMeterArea> (processor.outputLevelMeterKernel());
+        auto area = std::make_unique<LevelMeterArea> (processor.outputLevelMeterKernel());
+        area->setLabelOverhang (MainScreenLayout::plotLabelOverhang);
+        return area;
     };
 
     factories.settingsPage = [] (auto mainBus, Navigator& navigator) { return std::make_unique<SettingsViewContainer> (std::move (mainBus), navigator); };

@@ -42,7 +42,7 @@ bool CrossoverSlider::hitTest (int x, int y)
 void CrossoverSlider::mouseDown (const juce::MouseEvent& e)
 {
     valueOnPressStart = readValue();
-    locationOnPressStart = e.getScreenPosition().toFloat();
+    locationOnPressStart = e.getEventRelativeTo (this).position;
 }
 
 void CrossoverSlider::mouseDrag (const juce::MouseEvent& e)
@@ -50,7 +50,9 @@ void CrossoverSlider::mouseDrag (const juce::MouseEvent& e)
     if (getWidth() <= 0)
         return;
 
-    const auto delta = (e.getScreenPosition().toFloat().x - locationOnPressStart.x) / static_cast<float> (getWidth());
+    // In this view's coordinates, as its width is: the screen's are scaled by whatever
+    // display scale a host sets on the editor.
+    const auto delta = (e.getEventRelativeTo (this).position.x - locationOnPressStart.x) / static_cast<float> (getWidth());
     writeValue (valueOnPressStart + delta);
 }
 

@@ -44,10 +44,17 @@ void LevelMeterArea::setNumChannels (int n)
     resized();
 }
 
+void LevelMeterArea::setLabelOverhang (int overhang)
+{
+    labelOverhang = std::max (0, overhang);
+    resized();
+}
+
 void LevelMeterArea::resized()
 {
+    const auto frame = getLocalBounds().reduced (labelOverhang);
     const auto rowWidth = peakDBTextWidth + columnSpacing + juce::roundToInt (YTickLabels::defaultWidth);
-    auto row = getLocalBounds().withSizeKeepingCentre (rowWidth, getHeight());
+    auto row = frame.withSizeKeepingCentre (rowWidth, frame.getHeight());
 
     auto left = row.removeFromLeft (peakDBTextWidth);
     row.removeFromLeft (columnSpacing);
@@ -55,10 +62,11 @@ void LevelMeterArea::resized()
     peakText.setBounds (left.removeFromTop (peakDBTextHeight));
     meter.setBounds (left.withSizeKeepingCentre (std::min (left.getWidth(), levelMeterWidth (numChannels)), left.getHeight()));
 
-    // The scale spans the bars' height; its column reaches up into the readout's row so
-    // that the +12 label can be centred on the bars' top edge.
-    scale.setBounds (row);
-    scale.setPlotInsets (static_cast<float> (peakDBTextHeight), 0.0f);
+    // The scale spans the bars' height, its labels centred on their levels. Its column
+    // runs the area's whole height: up into the readout's row for the +12 label, down
+    // into the overhang for the -60 one.
+    scale.setBounds (row.getX(), 0, row.getWidth(), getHeight());
+    scale.setPlotInsets (static_cast<float> (meter.getY()), static_cast<float> (getHeight() - meter.getBottom()));
 }
 
 } // namespace brellis

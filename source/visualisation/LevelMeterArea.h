@@ -43,7 +43,12 @@ public:
     int getNumChannels() const noexcept { return numChannels; }
     void setNumChannels (int n);
 
+    /** The margin around the area that only the scale's labels draw into: the bottom
+        label is centred on the bars' bottom edge. */
+    void setLabelOverhang (int overhang);
+
     LevelMeter::LevelMeterView& getLevelMeterView() noexcept { return meter; }
+    const YTickLabels& getScale() const noexcept { return scale; }
     PeakDBText& getPeakDBText() noexcept { return peakText; }
 
     void resized() override;
@@ -54,6 +59,7 @@ private:
     LevelMeter::LevelMeterView meter;
     YTickLabels scale;
     Subscription channelCountSubscription;
+    int labelOverhang = 0;
 };
 
 } // namespace brellis

@@ -67,22 +67,30 @@ void SpectrumAnalyzerViewWithFreqFilter::updateSourceVisibility()
     freqFilter.setVisible (hasChannels);
 }
 
+void SpectrumAnalyzerViewWithFreqFilter::setLabelOverhang (int overhang)
+{
+    labelOverhang = juce::jmax (0, overhang);
+    resized();
+}
+
 void SpectrumAnalyzerViewWithFreqFilter::resized()
 {
     const auto top = juce::roundToInt (xTickLabelsHeight + spacing);
     const auto left = juce::roundToInt (YTickLabels::defaultWidth + spacing);
-    auto bounds = getLocalBounds();
+    const auto frame = getLocalBounds().reduced (labelOverhang);
+    plotBounds = frame.withTrimmedLeft (left).withTrimmedTop (top);
 
-    // The level labels span the plot's height; their column reaches up over the spacing so
-    // that the top label can be centred on the plot's top edge.
-    yTickLabels.setBounds (bounds.withWidth (juce::roundToInt (YTickLabels::defaultWidth)));
-    yTickLabels.setPlotInsets (static_cast<float> (top), 0.0f);
+    // The level labels are centred on their levels over the plot's height. Their column
+    // runs the view's whole height: up over the spacing for the top label, down into the
+    // overhang for the bottom one.
+    yTickLabels.setBounds (frame.getX(), 0, juce::roundToInt (YTickLabels::defaultWidth), getHeight());
+    yTickLabels.setPlotInsets (static_cast<float> (plotBounds.getY()), static_cast<float> (getHeight() - plotBounds.getBottom()));
 
-    // The labels above the plot are centred on their frequencies; the row reaches over the
-    // spacing at the left so that the 10 Hz label can be centred on the plot's edge.
-    plotBounds = bounds.withTrimmedLeft (left).withTrimmedTop (top);
-    xTickLabels.setBounds (0, 0, getWidth(), juce::roundToInt (xTickLabelsHeight));
-    xTickLabels.setPlotInsets (static_cast<float> (left), 0.0f);
+    // The frequency labels are centred on their frequencies across the plot's width. Their
+    // row runs the view's whole width: over the spacing at the left for the 10 Hz label,
+    // into the overhang at the right for the 20 kHz one.
+    xTickLabels.setBounds (0, frame.getY(), getWidth(), juce::roundToInt (xTickLabelsHeight));
+    xTickLabels.setPlotInsets (static_cast<float> (plotBounds.getX()), static_cast<float> (getWidth() - plotBounds.getRight()));
 
     backgroundGrid.setBounds (plotBounds);
     spectrumPath.setBounds (plotBounds);

@@ -12,7 +12,9 @@ namespace brellis
     with its grid, the spectrum curve and the crossover. The curve and the crossover are
     shown only while the source reports at least one channel; grid and labels always.
 
-    It fills whatever bounds it is given: the plot is (W - 36) x (H - 20). */
+    It fills whatever bounds it is given, less the label overhang: in a frame of W x H the
+    plot is (W - 36) x (H - 20). The labels are centred on their grid lines; those at the
+    plot's right and bottom edges reach beyond the frame, into the overhang. */
 class SpectrumAnalyzerViewWithFreqFilter : public juce::Component,
                                            private juce::Timer
 {
@@ -37,7 +39,13 @@ public:
     /** The colour of the card beneath the plot, which the curve is blended over. */
     void setBackdropColour (juce::Colour colour);
 
+    /** The margin around the frame that only the labels draw into. */
+    void setLabelOverhang (int overhang);
+    int getLabelOverhang() const noexcept { return labelOverhang; }
+
     juce::Rectangle<int> getPlotBounds() const noexcept { return plotBounds; }
+    const XTickLabels& getXTickLabels() const noexcept { return xTickLabels; }
+    const YTickLabels& getYTickLabels() const noexcept { return yTickLabels; }
     SpectrumPath& getSpectrumPath() noexcept { return spectrumPath; }
     FreqFilter& getFreqFilter() noexcept { return freqFilter; }
 
@@ -55,6 +63,7 @@ private:
     SpectrumPath spectrumPath;
     FreqFilter freqFilter;
     juce::Rectangle<int> plotBounds;
+    int labelOverhang = 0;
 };
 
 } // namespace brellis

@@ -116,6 +116,9 @@ void SpectrumFillReducer::addSegment (Rasteriser::Point a, Rasteriser::Point b) 
         const auto top = a.y + (b.y - a.y) * t;
         const auto index = static_cast<std::size_t> (c);
 
+        if (! std::isfinite (top))
+            continue; // a level that is not a number reaches no pixel
+
         if (! reached[index] || top > tops[index])
             tops[index] = top;
 

@@ -5,6 +5,7 @@
 #include "visualisation/FrequencyScales.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brellis
 {
@@ -70,7 +71,8 @@ void SpectrumPathCoordinator::getResourceBufferData (int pixelWidth, int pixelHe
 
     for (std::size_t i = 0; i < binSize; ++i)
     {
-        const auto dB = i < levels.size() ? levels[i] : bottom;
+        // A level that is not a number (a broken frame) shows as silence.
+        const auto dB = i < levels.size() && ! std::isnan (levels[i]) ? levels[i] : bottom;
         buffers.yPositionBuffer[i] = (scale.maxDecibel() - std::clamp (dB, scale.minDecibel(), scale.maxDecibel()))
                                      / (scale.maxDecibel() - scale.minDecibel());
     }

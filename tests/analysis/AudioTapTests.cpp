@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -51,8 +52,8 @@ TEST (AudioTap, PrepareSizesTheRingToOneSecondAtTheSampleRate)
     prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0, 256);
     EXPECT_EQ (tap.getCapacity(), 48000);
     EXPECT_EQ (tap.getNumChannels(), 2);
-    EXPECT_EQ (tap.getSampleRate(), 48000.0);
-    EXPECT_EQ (tap.getBlockSize(), 256);
+    EXPECT_EQ (tap.getTapSampleRate(), 48000.0);
+    EXPECT_EQ (tap.getTapBlockSize(), 256);
 
     AudioTap half (0.5f);
     prepareTap (half, juce::AudioChannelSet::mono(), 44100.0);
@@ -84,6 +85,39 @@ TEST (AudioTap, CopiesBlocksUnchangedAndHandsThemToTheReader)
     EXPECT_EQ (tap.getReadableSize(), 424);
 
     tap.discardAudioSamples (424);
+    EXPECT_EQ (tap.getReadableSize(), 0);
+}
+
+TEST (AudioTap, AReaderComingBackAfterTheRingFilledStartsFromFreshAudio)
+{
+    // As when an editor opens after the plug-in has run for a while without one.
+    AudioTap tap (1.0f);
+    prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0);
+    juce::MidiBuffer midi;
+
+    float next = 0.0f;
+    for (int b = 0; b < 200; ++b, next += 512.0f) // two seconds
+    {
+        auto block = makeRamp (2, 512, next);
+        tap.processBlock (block, midi);
+    }
+    EXPECT_EQ (tap.getReadableSize(), 0) << "a second old and more: discarded";
+
+    auto block = makeRamp (2, 512, next);
+    tap.processBlock (block, midi);
+    ASSERT_EQ (tap.getReadableSize(), 512);
+    juce::AudioBuffer<float> out (2, 512);
+    ASSERT_TRUE (tap.readAndDiscardAudioSamples (out));
+    EXPECT_EQ (out.getSample (0, 0), next);
+
+    // The same for a reader whose first call after the pause is a read or a discard.
+    for (int b = 0; b < 100; ++b)
+        tap.processBlock (block, midi);
+    juce::AudioBuffer<float> stale (2, 512);
+    EXPECT_FALSE (tap.readAndDiscardAudioSamples (stale));
+    for (int b = 0; b < 100; ++b)
+        tap.processBlock (block, midi);
+    tap.discardAudioSamples (0);
     EXPECT_EQ (tap.getReadableSize(), 0);
 }
 
@@ -262,6 +296,70 @@ TEST (AudioTapThreads, AReaderOnAnotherThreadReceivesTheStreamInOrder)
 
     EXPECT_TRUE (inOrder) << "stream broken near sample " << expectedNext;
     EXPECT_EQ (expectedNext, static_cast<float> (numBlocks * blockSize)); // the reader kept up: nothing dropped
+}
+
+TEST (AudioTapThreads, AnOverflowingTapHandsAReaderWholeBlocksInOrderAndNothingTwice)
+{
+    // A ring of 480 samples, written a block at a time with short pauses, as an audio
+    // thread does; the reader drains it but now and then stays away long enough for the
+    // writer to overrun the ring. Every sample read belongs to a whole block, in the order
+    // written, and no sample comes back once consumed.
+    AudioTap tap (0.01f);
+    prepareTap (tap, juce::AudioChannelSet::stereo(), 48000.0, 64);
+
+    constexpr int blockSize = 64, maxBlocks = (1 << 24) / blockSize, wantedReads = 300; // sample values stay exact
+    std::atomic<bool> readerDone { false };
+    std::atomic<int> blocksWritten { 0 };
+
+    std::thread writer ([&]
+    {
+        juce::MidiBuffer midi;
+        for (int b = 0; b < maxBlocks && ! readerDone; ++b)
+        {
+            auto block = makeRamp (2, blockSize, static_cast<float> (b * blockSize));
+            tap.processBlock (block, midi);
+            blocksWritten = b + 1;
+            std::this_thread::sleep_for (std::chrono::microseconds (20));
+        }
+    });
+
+    float last = -1.0f;
+    int reads = 0, gaps = 0;
+    bool wholeBlocksInOrder = true;
+
+    while (reads < wantedReads && wholeBlocksInOrder && blocksWritten < maxBlocks)
+    {
+        const auto n = tap.getReadableSize();
+        juce::AudioBuffer<float> out (2, n);
+
+        if (n == 0 || ! tap.readAndDiscardAudioSamples (out)) // fails when the ring overflowed in between
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        ++reads;
+        wholeBlocksInOrder = n % blockSize == 0;
+
+        for (int i = 0; i < n && wholeBlocksInOrder; ++i)
+        {
+            const auto v = out.getSample (0, i);
+            const auto startsABlock = static_cast<int> (v) % blockSize == 0;
+            wholeBlocksInOrder = out.getSample (1, i) == v + 1000.0f
+                                 && (i % blockSize == 0 ? startsABlock && v > last : v == last + 1.0f);
+            gaps += i == 0 && v > last + 1.0f ? 1 : 0;
+            last = v;
+        }
+
+        if (reads % 10 == 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2)); // long enough to overrun the ring
+    }
+    readerDone = true;
+    writer.join();
+
+    EXPECT_TRUE (wholeBlocksInOrder) << "broken near sample " << last;
+    EXPECT_EQ (reads, wantedReads);
+    EXPECT_GT (gaps, 0) << "the writer was meant to overrun the reader";
 }
 
 TEST (AudioTapThreads, PreparingAgainWhileTheReaderReadsIsSafe)

@@ -25,29 +25,42 @@ TEST (RingBuffer, KeepsOneSlotFreeAndFillsToExactlyItsCapacity)
     EXPECT_NE (small.getReadIndex(), small.getWriteIndex()) << "a full ring must differ from an empty one";
 }
 
-TEST (RingBuffer, OverflowDropsTheOldestAndKeepsTheLatestInOrder)
+TEST (RingBuffer, AFullRingDropsTheNewestBlocksAndTheReaderThenDropsWhatIsStale)
 {
     RingBuffer<float> ring;
     ring.resize (2, 48000);
 
-    // 100 blocks of 512 = 51200 samples, never read.
+    // 100 blocks of 512 = 51200 samples, never read: 93 blocks fit (47616 samples), the
+    // rest is dropped whole and what was written stays as it was.
     float next = 0.0f;
+    int written = 0;
     for (int block = 0; block < 100; ++block)
     {
-        ASSERT_TRUE (ring.write (makeRamp (2, 512, next), 0, 512));
+        written += ring.write (makeRamp (2, 512, next), 0, 512) ? 1 : 0;
         next += 512.0f;
-        ASSERT_LE (ring.getReadableSize(), 48000);
     }
-    EXPECT_EQ (ring.getReadableSize(), 48000);
+    EXPECT_EQ (written, 93);
+    EXPECT_EQ (ring.getReadableSize(), 93 * 512);
+    EXPECT_TRUE (ring.hasOverflowed());
 
-    juce::AudioBuffer<float> all (2, 48000);
+    juce::AudioBuffer<float> all (2, 93 * 512);
     ASSERT_TRUE (ring.read (all, 0));
-    for (int i = 0; i < 48000; i += 997)
+    for (int i = 0; i < 93 * 512; i += 997)
     {
-        EXPECT_EQ (all.getSample (0, i), 3200.0f + static_cast<float> (i));
-        EXPECT_EQ (all.getSample (1, i), 4200.0f + static_cast<float> (i));
+        EXPECT_EQ (all.getSample (0, i), static_cast<float> (i));
+        EXPECT_EQ (all.getSample (1, i), 1000.0f + static_cast<float> (i));
     }
-    EXPECT_EQ (all.getSample (0, 47999), 51199.0f);
+
+    // The reader comes back: everything in the ring is older than the dropped blocks.
+    EXPECT_TRUE (ring.dropStaleSamples());
+    EXPECT_EQ (ring.getReadableSize(), 0);
+    EXPECT_FALSE (ring.hasOverflowed());
+
+    ASSERT_TRUE (ring.write (makeRamp (2, 512, next), 0, 512));
+    EXPECT_FALSE (ring.dropStaleSamples()) << "no block dropped since: nothing is stale";
+    juce::AudioBuffer<float> fresh (2, 512);
+    ASSERT_TRUE (ring.read (fresh, 0));
+    EXPECT_EQ (fresh.getSample (0, 0), next);
 }
 
 TEST (RingBuffer, ABlockLongerThanTheCapacityLeavesTheContentsAsTheyWere)
@@ -57,6 +70,7 @@ TEST (RingBuffer, ABlockLongerThanTheCapacityLeavesTheContentsAsTheyWere)
     ASSERT_TRUE (ring.write (makeRamp (1, 5, 100.0f), 0, 5));
 
     EXPECT_FALSE (ring.write (makeRamp (1, 17, 0.0f), 0, 17));
+    EXPECT_FALSE (ring.hasOverflowed()) << "no reader can make room for it: the stored samples are not stale";
 
     EXPECT_EQ (ring.getReadableSize(), 5);
     juce::AudioBuffer<float> out (1, 5);

@@ -42,7 +42,7 @@ public:
     int readableSize() const override { return tap.getReadableSize(); }
     int numChannels() const override { return tap.getNumChannels(); }
     brellis::Publisher<int>& numChannelsPublisher() override { return channelCounts; }
-    double sampleRate() const override { return tap.getSampleRate(); }
+    double sampleRate() const override { return tap.getTapSampleRate(); }
     bool readAndDiscardAudioSamples (juce::AudioBuffer<float>& buffer) override { return tap.readAndDiscardAudioSamples (buffer); }
     void discardAudioSamples (int size) override { tap.discardAudioSamples (size); }
 

@@ -1,4 +1,4 @@
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 #include "core/PluginProcessor.h"
 #include "support/RunningProcessor.h"
 #include "core/Version.h"

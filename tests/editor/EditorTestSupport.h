@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/ObservableParameters.h"
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 #include "core/PluginProcessor.h"
 #include "editor/shell/PluginView.h"
 #include "support/MessageLoop.h"

@@ -2,6 +2,11 @@
 
 #include "editor/main/MainScreenLayout.h"
 #include "editor/main/ParameterDescriptions.h"
+#include "visualisation/DecibelScales.h"
+#include "visualisation/FrequencyScales.h"
+#include "visualisation/LevelMeterArea.h"
+#include "visualisation/SpectrumDisplay.h"
+#include "visualisation/SpectrumGrid.h"
 
 using namespace brellis;
 using tolvane::test::OpenEditor;
@@ -138,7 +143,7 @@ TEST (MainScreenLayout, ResizingKeepsTheModelsAndRemakesTheMeterViewWhenItComesB
 
     // A root view of its own, with views plugged into the cards.
     root = std::make_unique<PluginView> (juce::Rectangle<int> (810, 460), std::make_shared<AudioPluginAudioProcessorWrapper> (&processor),
-                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host),
+                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host->getDestructionBroadcaster()),
                                          std::make_shared<KivAudioWrapperFactory>(), factories);
     auto& view = *root;
 
@@ -149,7 +154,8 @@ TEST (MainScreenLayout, ResizingKeepsTheModelsAndRemakesTheMeterViewWhenItComesB
     auto* spectrum = screen.getSpectrumCard().getContent();
 
     ASSERT_NE (spectrum, nullptr);
-    EXPECT_EQ (spectrum->getBounds(), screen.getSpectrumCard().getLocalArea (&screen, screen.getSpectrumCard().getCardBounds().reduced (18.0f).toNearestInt()));
+    EXPECT_EQ (spectrum->getBounds(), screen.getSpectrumCard().getLocalArea (&screen, screen.getSpectrumCard().getCardBounds().reduced (18.0f).toNearestInt())
+                                          .expanded (MainScreenLayout::plotLabelOverhang)); // room for the end labels
     EXPECT_EQ (metersMade, 1);
 
     for (auto [w, h] : { std::pair { 660, 380 }, { 900, 720 }, { 799, 500 }, { 810, 460 } })
@@ -160,4 +166,63 @@ TEST (MainScreenLayout, ResizingKeepsTheModelsAndRemakesTheMeterViewWhenItComesB
     EXPECT_EQ (&view.getProcessor(), processorModel);
     EXPECT_EQ (screen.getSpectrumCard().getContent(), spectrum);
     EXPECT_EQ (metersMade, 3); // shown at 810, again at 900, again at 810
+}
+
+TEST (MainScreenLayout, AxisLabelsAreCentredOnTheirLinesAndStayInsideTheirCards)
+{
+    AudioPluginAudioProcessor processor;
+    OpenEditor open (processor);
+
+    for (const auto& [width, height] : { std::pair { 810, 460 }, std::pair { 660, 380 }, std::pair { 900, 720 } })
+    {
+        SCOPED_TRACE (std::to_string (width) + " x " + std::to_string (height));
+        open.editor->setSize (width, height);
+        auto& screen = open.mainScreen();
+
+        // A label is drawn where it is placed only if its parents do not clip it: it must
+        // lie inside the card's content view, and that inside the card.
+        const auto checkInside = [] (const juce::Component& labels, juce::Rectangle<float> frame, const CardView& card)
+        {
+            const auto* content = card.getContent();
+            const auto inContent = content->getLocalArea (&labels, frame);
+            EXPECT_TRUE (content->getLocalBounds().toFloat().contains (inContent)) << inContent.toString();
+            const auto inCard = card.getParentComponent()->getLocalArea (&labels, frame);
+            EXPECT_TRUE (card.getCardBounds().contains (inCard)) << inCard.toString();
+        };
+
+        auto* display = dynamic_cast<SpectrumDisplay*> (screen.getSpectrumCard().getContent());
+        ASSERT_NE (display, nullptr);
+        auto& view = display->getView();
+        const auto plot = view.getPlotBounds().toFloat();
+
+        for (const auto f : XTickLabels::defaultFreqs())
+        {
+            const auto frame = view.getLocalArea (&view.getXTickLabels(), view.getXTickLabels().labelFrame (f));
+            EXPECT_NEAR (frame.getCentreX(), plot.getX() + frequencyToRelativeX (f) * plot.getWidth(), 0.5f) << f << " Hz";
+            checkInside (view.getXTickLabels(), view.getXTickLabels().labelFrame (f), screen.getSpectrumCard());
+        }
+
+        for (const auto dB : SpectrumGrid::gridDecibels())
+        {
+            const auto frame = view.getLocalArea (&view.getYTickLabels(), view.getYTickLabels().labelFrame (dB));
+            const auto y = static_cast<float> (DecibelsToRelativePositions().convert (dB));
+            EXPECT_NEAR (frame.getCentreY(), plot.getY() + y * plot.getHeight(), 0.5f) << dB << " dB";
+            checkInside (view.getYTickLabels(), view.getYTickLabels().labelFrame (dB), screen.getSpectrumCard());
+        }
+
+        if (auto* card = screen.getLevelMeterCard())
+        {
+            auto* area = dynamic_cast<LevelMeterArea*> (card->getContent());
+            ASSERT_NE (area, nullptr);
+            const auto bars = area->getLevelMeterView().getBounds().toFloat();
+
+            for (const auto dB : LevelMeterArea::scaleDecibels())
+            {
+                const auto frame = area->getLocalArea (&area->getScale(), area->getScale().labelFrame (dB));
+                const auto y = static_cast<float> (LevelMeterDecibelsToRelativePositions().convert (dB));
+                EXPECT_NEAR (frame.getCentreY(), bars.getY() + y * bars.getHeight(), 0.5f) << dB << " dB on the meter";
+                checkInside (area->getScale(), area->getScale().labelFrame (dB), *card);
+            }
+        }
+    }
 }

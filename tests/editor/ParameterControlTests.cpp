@@ -1,8 +1,12 @@
 #include "EditorTestSupport.h"
 
 #include "bridge/PluginProcessorWrapper.h"
+#include "editor/controls/BoolParameterPanelView.h"
 #include "editor/controls/ParameterPanel.h"
 #include "editor/controls/RoundedCard.h"
+#include "editor/main/ParameterPanels.h"
+#include "editor/shell/ModalsContainer.h"
+#include "editor/settings/SettingsViewContainer.h"
 #include "editor/toolkit/Palette.h"
 
 #include <thread>
@@ -145,6 +149,49 @@ TEST (ParameterControls, GestureSequencesAHostSees)
         EXPECT_EQ (view->getButton().getButtonText(), "ON");
         EXPECT_TRUE (std::holds_alternative<GlowingCapsuleButtonStyle> (view->getButton().getStyle()));
     }
+}
+
+TEST (ParameterControls, CapsuleButtonsTakeTheMouseOnlyInsideTheDrawnCapsule)
+{
+    // The buttons reach beyond their capsules for the glow; a click there must go to what
+    // lies beneath. Checked as the editor finds the component under the mouse.
+    AudioPluginAudioProcessor processor;
+    tolvane::test::OpenEditor open (processor);
+    open.editor->setVisible (true); // as in a host's window: only visible components are found under the mouse
+
+    const auto check = [&open] (CapsuleButton& button, const char* name)
+    {
+        SCOPED_TRACE (name);
+        auto& editor = *open.editor;
+        const auto capsule = button.getLocalBounds().reduced (CapsuleButton::margin).toFloat();
+        const auto at = [&] (juce::Point<float> p) { return editor.getComponentAt (editor.getLocalPoint (&button, p).roundToInt()); };
+        const auto isButton = [&] (juce::Component* c) { return c == &button || button.isParentOf (c); };
+
+        EXPECT_TRUE (isButton (at (capsule.getCentre())));
+        EXPECT_TRUE (isButton (at ({ capsule.getX() + capsule.getHeight() * 0.5f, capsule.getY() + 2.0f })));
+
+        for (const auto outside : { juce::Point<float> (capsule.getCentreX(), capsule.getY() - 4.0f),
+                                    juce::Point<float> (capsule.getCentreX(), capsule.getBottom() + 4.0f),
+                                    juce::Point<float> (capsule.getX() - 4.0f, capsule.getCentreY()),
+                                    juce::Point<float> (capsule.getRight() + 4.0f, capsule.getCentreY()),
+                                    capsule.getTopLeft() + juce::Point<float> (2.0f, 2.0f) }) // beside the rounded end
+            EXPECT_FALSE (isButton (at (outside))) << outside.toString();
+    };
+
+    auto* solo = dynamic_cast<BoolParameterPanelView*> (open.mainScreen().getParameterPanels().getLowBandSoloPanel().getView());
+    ASSERT_NE (solo, nullptr);
+    check (solo->getButton(), "Low Band Solo, OFF");
+    solo->getButton().triggerClick();
+    pumpMessages (50);
+    ASSERT_EQ (solo->getButton().getButtonText(), "ON");
+    check (solo->getButton(), "Low Band Solo, ON");
+
+    open.view().getNavigator().navigate (ModalPath::settings, false);
+    auto* settings = dynamic_cast<SettingsViewContainer*> (open.view().getContentView().getModalsContainer().getPage());
+    ASSERT_NE (settings, nullptr);
+    auto* close = dynamic_cast<CapsuleButton*> (&settings->getView().getCloseButton());
+    ASSERT_NE (close, nullptr);
+    check (*close, "close");
 }
 
 TEST (ParameterControls, TextEntryEndsOnReturnAloneAndIsLeftByBackgroundSliderOrEscape)

@@ -81,7 +81,7 @@ TEST (Shell, HeaderOpensTheAboutModalTheSettingsPageAndTheDocumentation)
     };
 
     root = std::make_unique<PluginView> (juce::Rectangle<int> (810, 460), std::make_shared<AudioPluginAudioProcessorWrapper> (&processor),
-                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host),
+                                         std::make_shared<AudioPluginAudioProcessorEditorWrapper> (open.host->getDestructionBroadcaster()),
                                          std::make_shared<KivAudioWrapperFactory>(), factories, [&] { ++documentationOpened; });
 
     auto& content = root->getContentView();

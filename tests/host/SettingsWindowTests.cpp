@@ -3,8 +3,8 @@
 
 #include "HostHarness.h"
 
-#include "core/PluginEditor.h"
 #include "core/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "editor/settings/SettingsViewContainer.h"
 #include "editor/shell/PluginView.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace
@@ -156,6 +157,28 @@ TEST (SpectrumFillReducer, CoversThePixelsOfTheWholeStrip)
 
         EXPECT_LE (differing, 2) << bins << " bins";
         EXPECT_LE (differingFromColumns, 2) << bins << " bins";
+    }
+}
+
+TEST (SpectrumFillReducer, ALevelThatIsNotANumberReachesNoPixel)
+{
+    // All bins on the bottom edge but one that is not a number (or infinite): no column
+    // may be covered from any row above the bottom.
+    for (const auto broken : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity() })
+    {
+        std::vector<float> x, y;
+        for (int i = 0; i < 9; ++i)
+        {
+            x.push_back (static_cast<float> (i) / 8.0f);
+            y.push_back (i == 4 ? broken : 1.0f);
+        }
+
+        brellis::SpectrumFillReducer reducer;
+        reducer.reduce (x, y, level, 64);
+
+        for (int column = 0; column < 64; ++column)
+            EXPECT_EQ (reducer.firstCoveredRow (column, 40), 40) << "column " << column << ", level " << broken;
     }
 }
 

@@ -58,23 +58,30 @@ public:
     /** Moves the real pointer to the point of the window and clicks the left button. */
     void clickAt (int x, int y)
     {
-        const auto* peer = getPeer();
+        runXdotool ({ "mousemove", "--window", windowId(), juce::String (x), juce::String (y), "click", "1" });
+    }
 
-        if (peer == nullptr)
-            throw std::runtime_error ("the editor's window is not on screen");
+    /** Presses the left button at one point of the window, moves the real pointer to
+        another in steps, with the messages of each step handled, and releases it there. */
+    void dragFromTo (juce::Point<int> from, juce::Point<int> to)
+    {
+        constexpr int steps = 10;
+        runXdotool ({ "mousemove", "--window", windowId(), juce::String (from.x), juce::String (from.y), "mousedown", "1" });
 
-        const auto windowId = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
-        juce::ChildProcess xdotool;
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto p = from + (to - from) * i / steps;
+            runXdotool ({ "mousemove", "--window", windowId(), juce::String (p.x), juce::String (p.y) });
+        }
 
-        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", "--window", windowId, juce::String (x), juce::String (y),
-                                                 "click", "1" }))
-            throw std::runtime_error ("--editor-click needs xdotool");
+        runXdotool ({ "mouseup", "1" });
+    }
 
-        const auto output = xdotool.readAllProcessOutput();
-
-        if (xdotool.getExitCode() != 0)
-            throw std::runtime_error ("xdotool failed: " + output.trim().replaceCharacter ('\n', ' ').toStdString());
-
+    /** The scale goes to the plug-in's view as a host sets it; the window follows the
+        editor's new size. */
+    void setHostScale (float scale)
+    {
+        editor->setScaleFactor (scale);
         pump (settleMs);
     }
 
@@ -85,6 +92,33 @@ private:
     {
         if (wasResized)
             setSize (c.getWidth(), c.getHeight());
+    }
+
+    juce::String windowId() const
+    {
+        const auto* peer = getPeer();
+
+        if (peer == nullptr)
+            throw std::runtime_error ("the editor's window is not on screen");
+
+        return juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+    }
+
+    void runXdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+        juce::ChildProcess xdotool;
+
+        if (! xdotool.start (command))
+            throw std::runtime_error ("the real mouse needs xdotool");
+
+        const auto output = xdotool.readAllProcessOutput();
+
+        if (xdotool.getExitCode() != 0)
+            throw std::runtime_error ("xdotool failed: " + output.trim().replaceCharacter ('\n', ' ').toStdString());
+
+        pump (settleMs);
     }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -140,6 +174,30 @@ bool EditorActions::handle (const juce::String& action, const std::function<juce
         const auto y = nextArgument().getIntValue();
         requireWindow();
         window->clickAt (x, y);
+        return true;
+    }
+
+    if (action == "--editor-drag")
+    {
+        const auto x1 = nextArgument().getIntValue();
+        const auto y1 = nextArgument().getIntValue();
+        const auto x2 = nextArgument().getIntValue();
+        const auto y2 = nextArgument().getIntValue();
+        requireWindow();
+        window->dragFromTo ({ x1, y1 }, { x2, y2 });
+        return true;
+    }
+
+    if (action == "--editor-scale")
+    {
+        const auto scale = nextArgument().getFloatValue();
+        requireWindow();
+
+        if (scale <= 0.0f)
+            throw std::runtime_error ("--editor-scale needs a positive scale");
+
+        window->setHostScale (scale);
+        std::cout << "window-size: " << window->getWidth() << "x" << window->getHeight() << "\n" << std::flush;
         return true;
     }
 

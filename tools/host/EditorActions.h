@@ -14,6 +14,11 @@
       --editor-window-id       prints "editor-window: ID" (the X window, for screenshots)
       --editor-click X Y       a left click of the real mouse at X Y in the editor's
                                window (through xdotool, as a user's click arrives)
+      --editor-drag X1 Y1 X2 Y2
+                               a drag of the real mouse with the left button from X1 Y1
+                               to X2 Y2 in the editor's window, in ten steps
+      --editor-scale S         the display scale a host sets on the editor (a VST3
+                               host's content scale); prints the window's new size
       --editor-close           close the window
 
     The window goes before the plug-in instance does. */

@@ -40,6 +40,12 @@ void CapsuleButton::setCapsuleBounds (juce::Rectangle<float> capsule)
     setBounds (capsule.toNearestInt().expanded (margin));
 }
 
+bool CapsuleButton::hitTest (int x, int y)
+{
+    const auto capsuleArea = getLocalBounds().reduced (margin).toFloat();
+    return capsule (capsuleArea).contains (static_cast<float> (x), static_cast<float> (y));
+}
+
 void CapsuleButton::paintButton (juce::Graphics& g, bool, bool isDown)
 {
     const auto capsuleArea = getLocalBounds().reduced (margin).toFloat();

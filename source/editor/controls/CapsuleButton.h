@@ -34,7 +34,7 @@ struct BorderedCapsuleButtonStyle
 /** A text button drawn in one of the capsule styles: at least 75 wide, padded 15 left and
     right and 7 above and below, scaled to 0.95 about its centre while pressed, with the
     pointing-hand cursor. The view reaches beyond the capsule by `margin` so a glow is not
-    cut off; place it with setCapsuleBounds(). */
+    cut off, but only the capsule takes clicks; place it with setCapsuleBounds(). */
 class CapsuleButton : public juce::Button
 {
 public:
@@ -56,6 +56,9 @@ public:
 
     /** Places the capsule (in the parent's coordinates). */
     void setCapsuleBounds (juce::Rectangle<float> capsule);
+
+    /** Only the drawn capsule takes the mouse, not the margin around it. */
+    bool hitTest (int x, int y) override;
 
     void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
 

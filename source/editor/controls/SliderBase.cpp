@@ -81,9 +81,9 @@ void SliderBase::layoutHandle()
     handleBridge.setBounds (bounds);
 }
 
-float SliderBase::locationAlong (const MouseEvent& e) const
+float SliderBase::locationAlong (juce::Point<float> location) const
 {
-    return options.isVertical ? e.locationInWindow.y : e.locationInWindow.x;
+    return options.isVertical ? -location.y : location.x;
 }
 
 void SliderBase::write (float newValue)
@@ -102,8 +102,9 @@ void SliderBase::dragStep (const MouseEvent& e)
     if (l <= 0.0f)
         return;
 
-    const auto start = options.isVertical ? locationOnPressStart.y : locationOnPressStart.x;
-    write (valueOnPressStart + (locationAlong (e) - start) / l);
+    // Measured in this view, as its length is: the handle moves under the mouse, and a
+    // host may scale the whole editor.
+    write (valueOnPressStart + (locationAlong (e.locationIn (*this)) - locationAlong (locationOnPressStart)) / l);
 }
 
 MouseEventListener SliderBase::makeListener (bool isBackground)
@@ -131,7 +132,7 @@ MouseEventListener SliderBase::makeListener (bool isBackground)
             onEditingChanged (true);
         }
 
-        locationOnPressStart = e.locationInWindow;
+        locationOnPressStart = e.locationIn (*this);
     };
 
     listener.onMouseDragged = [this] (const MouseEvent& e) { dragStep (e); };

@@ -53,6 +53,8 @@ public:
     void valueChanged();
 
     float getValueOnPressStart() const noexcept { return valueOnPressStart; }
+
+    /** Where the press started, in this view. */
     juce::Point<float> getLocationOnPressStart() const noexcept { return locationOnPressStart; }
 
     /** Where the handle is drawn, in this view. */
@@ -67,7 +69,7 @@ public:
 
 private:
     float length() const;
-    float locationAlong (const MouseEvent& e) const;
+    float locationAlong (juce::Point<float> location) const;
     void write (float newValue);
     void dragStep (const MouseEvent& e);
     void layoutHandle();

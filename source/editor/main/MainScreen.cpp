@@ -64,7 +64,7 @@ void MainScreen::resized()
     {
         if (layout.levelMeterCard.has_value())
         {
-            levelMeterCard = std::make_unique<CardView> (MainScreenLayout::levelMeterCardPadding);
+            levelMeterCard = std::make_unique<CardView> (MainScreenLayout::levelMeterCardPadding, MainScreenLayout::plotLabelOverhang);
             levelMeterCard->setContent (make (factories.levelMeterView, processor));
             addAndMakeVisible (*levelMeterCard);
         }

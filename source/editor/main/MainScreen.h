@@ -42,7 +42,7 @@ private:
 
     MainScreenLayout layout;
     std::unique_ptr<HeaderView> header;
-    CardView spectrumCard { MainScreenLayout::spectrumCardPadding };
+    CardView spectrumCard { MainScreenLayout::spectrumCardPadding, MainScreenLayout::plotLabelOverhang };
     CardView parameterCard { MainScreenLayout::parameterCardPadding };
     std::unique_ptr<CardView> levelMeterCard;
     ParameterPanels* parameterPanels = nullptr;

@@ -31,6 +31,10 @@ struct MainScreenLayout
     static constexpr float parameterCardPadding = 24.0f;
     static constexpr float levelMeterCardPadding = 18.0f;
 
+    /** How far the spectrum and meter views reach into their cards' padding: room for the
+        labels centred on the plot's and the bars' outer edges. */
+    static constexpr int plotLabelOverhang = 12;
+
     float vPad = 0.0f;
     float hPad = 0.0f;
     std::optional<juce::Rectangle<float>> header;

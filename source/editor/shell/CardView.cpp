@@ -6,8 +6,8 @@
 namespace brellis
 {
 
-CardView::CardView (float paddingToUse)
-    : padding (paddingToUse), margin (shadowExtent (Styles::bump())), shading (margin)
+CardView::CardView (float paddingToUse, int contentOverhangToUse)
+    : padding (paddingToUse), contentOverhang (contentOverhangToUse), margin (shadowExtent (Styles::bump())), shading (margin)
 {
     setInterceptsMouseClicks (false, true);
     addAndMakeVisible (shading);
@@ -39,7 +39,7 @@ void CardView::resized()
     if (content != nullptr)
     {
         const auto cardInView = cardBounds.translated (static_cast<float> (-getX()), static_cast<float> (-getY()));
-        content->setBounds (cardInView.reduced (padding).toNearestInt());
+        content->setBounds (cardInView.reduced (padding).toNearestInt().expanded (contentOverhang));
     }
 }
 

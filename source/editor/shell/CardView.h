@@ -10,12 +10,15 @@ namespace brellis
 /** A card of the main screen: a rounded rectangle in the background colour, shaded with
     the bump shadows, holding one content view inside its padding. The shading is a
     cached layer under the content, so a live content view never makes it redraw. The
-    content never reaches the rounded corners (the padding is larger than the corner
-    radius), so it needs no clip. A card without content is drawn empty. */
+    content never reaches the rounded corners (the padding less the overhang is larger
+    than the corner radius), so it needs no clip. A card without content is drawn empty.
+
+    The content's view reaches `contentOverhang` beyond the padded area on every side, for
+    labels centred on the edges of what it lays out; it lays itself out inside. */
 class CardView : public juce::Component
 {
 public:
-    explicit CardView (float padding);
+    explicit CardView (float padding, int contentOverhang = 0);
 
     /** Places the card: its rectangle in the parent's coordinates. The view itself is
         larger by the reach of the shadows. */
@@ -27,6 +30,7 @@ public:
     juce::Component* getContent() const noexcept { return content.get(); }
 
     float getPadding() const noexcept { return padding; }
+    int getContentOverhang() const noexcept { return contentOverhang; }
     const CachedLayer& getShading() const noexcept { return shading; }
 
     void resized() override;
@@ -43,6 +47,7 @@ private:
     };
 
     float padding;
+    int contentOverhang;
     int margin;
     juce::Rectangle<float> cardBounds;
     Shading shading;

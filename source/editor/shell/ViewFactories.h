@@ -20,8 +20,9 @@ class ObservableChannelList;
 struct ViewFactories
 {
     /** The content of a main-screen card, made from the editor's processor model. The
-        card lays it out inside its padding and keeps it until the card goes (the meter
-        card is remade each time the window grows wide enough to show it again). */
+        card lays it out inside its padding, reaching MainScreenLayout::plotLabelOverhang
+        into it, and keeps it until the card goes (the meter card is remade each time the
+        window grows wide enough to show it again). */
     using MakeCardContent = std::function<std::unique_ptr<juce::Component> (PluginProcessorWrapper&)>;
 
     /** The settings page, made each time the navigator arrives at "/settings". It is laid

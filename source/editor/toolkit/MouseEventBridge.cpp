@@ -18,7 +18,13 @@ MouseEvent MouseEvent::from (const juce::Component& view, const juce::MouseEvent
     result.locationInView = { e.position.x, viewHeight - e.position.y };
     result.normalizedLocationInView = { viewWidth > 0.0f ? result.locationInView.x / viewWidth : 0.0f,
                                         viewHeight > 0.0f ? result.locationInView.y / viewHeight : 0.0f };
+    result.locationOnScreen = view.localPointToGlobal (e.position);
     return result;
+}
+
+juce::Point<float> MouseEvent::locationIn (const juce::Component& other) const
+{
+    return other.getLocalPoint (nullptr, locationOnScreen);
 }
 
 MouseEventBridgingView::MouseEventBridgingView (MouseEventListener listenerToUse)

@@ -17,7 +17,16 @@ struct MouseEvent
     juce::Point<float> locationInView;      ///< y from the view's bottom edge
     juce::Point<float> normalizedLocationInView; ///< locationInView / the view's size
 
+    /** The location in another component's own coordinates (y growing downwards), through
+        every transform on the way, such as the display scale a host sets on the editor.
+        A distance meant to be compared with a component's size is measured this way:
+        the window's and the screen's coordinates are scaled by such a transform. */
+    juce::Point<float> locationIn (const juce::Component& other) const;
+
     static MouseEvent from (const juce::Component& view, const juce::MouseEvent& e);
+
+private:
+    juce::Point<float> locationOnScreen; // through every transform, y growing downwards
 };
 
 /** The callbacks a bridge calls; each may be left empty. */

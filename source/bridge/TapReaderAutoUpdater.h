@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/TapReader.h"
-#include "visualisation/DisplayRefreshTimer.h"
+#include "bridge/DisplayRefreshTimer.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,5 +1,5 @@
-#include "visualisation/DisplayRefreshTimer.h"
-#include "visualisation/TapReaderAutoUpdater.h"
+#include "bridge/DisplayRefreshTimer.h"
+#include "bridge/TapReaderAutoUpdater.h"
 
 #include "support/MessageLoop.h"
 

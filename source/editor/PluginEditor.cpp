@@ -1,4 +1,4 @@
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include "core/PluginProcessor.h"
 #include "editor/shell/PluginView.h"
@@ -14,7 +14,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     rootView = std::make_unique<PluginView> (juce::Rectangle<int> (AudioPluginAudioProcessor::editorWidth,
                                                                    AudioPluginAudioProcessor::editorHeight),
                                              std::make_shared<AudioPluginAudioProcessorWrapper> (&p),
-                                             std::make_shared<AudioPluginAudioProcessorEditorWrapper> (this),
+                                             std::make_shared<AudioPluginAudioProcessorEditorWrapper> (destructionBroadcaster),
                                              std::make_shared<KivAudioWrapperFactory>());
     rootViewHost.addAndMakeVisible (*rootView);
 
@@ -29,6 +29,16 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 
     setLookAndFeel (nullptr);
     rootView.reset();
+}
+
+juce::AudioProcessorEditor* createPluginEditor (AudioPluginAudioProcessor& processor)
+{
+    using P = AudioPluginAudioProcessor;
+    auto* editor = new AudioPluginAudioProcessorEditor (processor);
+    editor->setSize (P::editorWidth, P::editorHeight);
+    editor->setResizable (true, true);
+    editor->setResizeLimits (P::editorMinWidth, P::editorMinHeight, P::editorMaxWidth, P::editorMaxHeight);
+    return editor;
 }
 
 void AudioPluginAudioProcessorEditor::paint (juce::Graphics&)

@@ -1,4 +1,4 @@
-#include "visualisation/DisplayRefreshTimer.h"
+#include "bridge/DisplayRefreshTimer.h"
 
 namespace brellis
 {
