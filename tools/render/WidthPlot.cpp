@@ -22,7 +22,7 @@ constexpr float titleTop = 18.0f, titleHeight = 28.0f, lineHeight = 20.0f;
 constexpr float titleFontSize = 24.0f, textFontSize = 15.0f, tickFontSize = 14.0f;
 constexpr float beforeLineWidth = 1.6f, afterLineWidth = 2.4f, crossoverLineWidth = 2.0f;
 constexpr float dbStep = 20.0f;
-constexpr float beforeAlpha = 0.6f;
+constexpr float beforeAlpha = 0.6f, removedSideAlpha = 0.14f, lowBandTintAlpha = 0.035f;
 constexpr float smoothingOctaves = 1.0f / 6.0f;
 constexpr float legendWidth = 124.0f, legendSwatch = 30.0f;
 
@@ -57,13 +57,30 @@ juce::Path levelPath (const WidthMeter& meter, bool side)
         const auto y = power > 0.0 ? juce::jmin (floorY, WidthPlotLayout::yForDecibels (static_cast<float> (10.0 * std::log10 (power))))
                                    : floorY;
 
-        if (path.isEmpty())
+        if (x == area.getX())
             path.startNewSubPath (x, y);
         else
             path.lineTo (x, y);
     }
 
     return path;
+}
+
+/** The area between two curves drawn over the same columns. */
+juce::Path areaBetween (const juce::Path& upper, const juce::Path& lower)
+{
+    juce::Path area (upper);
+    juce::Path::Iterator points (lower);
+    std::vector<juce::Point<float>> reversed;
+
+    while (points.next())
+        reversed.emplace_back (points.x1, points.y1);
+
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        area.lineTo (*it);
+
+    area.closeSubPath();
+    return area;
 }
 
 void strokeCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, bool before)
@@ -103,16 +120,20 @@ void drawGrid (juce::Graphics& g)
     g.setFont (font (tickFontSize));
     g.setColour (labelColour());
 
+    // The ends of the axis carry the unit.
     for (const auto hz : { 10.0f, 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f })
     {
-        const auto label = hz >= 1000.0f ? juce::String (juce::roundToInt (hz / 1000.0f)) + "k" : juce::String (juce::roundToInt (hz));
+        auto label = hz >= 1000.0f ? juce::String (juce::roundToInt (hz / 1000.0f)) + "k" : juce::String (juce::roundToInt (hz));
+
+        if (hz == brellis::FreqsToRelativePosition::minFreq)
+            label = "10 Hz";
+        else if (hz == brellis::FreqsToRelativePosition::maxFreq)
+            label = "20 kHz";
+
         const auto x = WidthPlotLayout::xForFrequency (hz);
         g.drawText (label, juce::Rectangle<float> (60.0f, lineHeight).withCentre ({ x, area.getBottom() + 16.0f }),
                     juce::Justification::centred);
     }
-
-    g.drawText ("Hz", juce::Rectangle<float> (area.getRight() - 40.0f, area.getBottom() + 26.0f, 40.0f, lineHeight),
-                juce::Justification::centredRight);
 
     for (auto db = WidthPlotLayout::maxDb; db >= WidthPlotLayout::minDb; db -= dbStep)
         g.drawText (juce::String (juce::roundToInt (db)),
@@ -129,7 +150,7 @@ void drawCrossover (juce::Graphics& g, float hz)
     const auto x = WidthPlotLayout::xForFrequency (hz);
 
     // The band the render makes mono, lightly tinted.
-    g.setColour (crossoverColour().withAlpha (0.05f));
+    g.setColour (crossoverColour().withAlpha (lowBandTintAlpha));
     g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getX(), area.getY(), x, area.getBottom()));
 
     g.setColour (crossoverColour());
@@ -176,33 +197,62 @@ void drawLegend (juce::Graphics& g)
     }
 }
 
+/** Draws pieces of text one after another on a line, each in its own colour and weight. */
+class TextRun
+{
+public:
+    TextRun (juce::Graphics& graphics, juce::Point<float> start) : g (graphics), position (start) {}
+
+    TextRun& add (const juce::String& text, juce::Colour colour, bool bold = false)
+    {
+        const auto piece = font (textFontSize, bold);
+        const auto width = piece.getStringWidthFloat (text);
+        g.setFont (piece);
+        g.setColour (colour);
+        g.drawText (text, juce::Rectangle<float> (position.x, position.y, width + 1.0f, lineHeight), juce::Justification::centredLeft, false);
+        position.x += width;
+        return *this;
+    }
+
+private:
+    juce::Graphics& g;
+    juce::Point<float> position;
+};
+
 void drawHeading (juce::Graphics& g, const FileAnalysis& analysis)
 {
     const auto& job = analysis.job;
     const auto left = leftMargin - 12.0f;
     const auto width = static_cast<float> (WidthPlotLayout::width) - left - rightMargin;
+    const juce::String dot (juce::CharPointer_UTF8 ("  \xc2\xb7  ")), arrow (juce::CharPointer_UTF8 ("  \xe2\x86\x92  "));
 
     g.setColour (textColour().brighter (0.4f));
     g.setFont (font (titleFontSize, true));
     g.drawText (job.input.getFileName(), juce::Rectangle<float> (left, titleTop, width, titleHeight), juce::Justification::centredLeft, true);
 
-    const auto nonLfe = job.numChannels - static_cast<int> (analysis.lfeChannels.size());
-    juce::String details;
-    details << formatDuration (analysis.seconds) << ",  " << juce::roundToInt (job.sampleRate) << " Hz,  " << job.layout.getDescription()
-            << "    after: rendered at " << hzText (analysis.frequency, false) << ", intensity "
-            << juce::String (analysis.intensity, 0) << " %";
+    juce::String lfe;
 
-    juce::String readings;
-    readings << "low-band correlation " << correlationText (analysis.before, nonLfe) << " -> "
-             << correlationText (analysis.after, nonLfe) << "    mono below " << monoBelowText (analysis.before) << " -> "
-             << monoBelowText (analysis.after);
+    for (const auto channel : analysis.lfeChannels)
+        lfe << (lfe.isEmpty() ? "LFE ch " : ",") << channel;
+
+    const auto nonLfe = job.numChannels - static_cast<int> (analysis.lfeChannels.size());
+    auto details = formatDuration (analysis.seconds) + dot + juce::String (juce::roundToInt (job.sampleRate)) + " Hz" + dot
+                 + job.layout.getDescription() + (lfe.isEmpty() ? juce::String() : dot + lfe) + dot + "after: rendered at "
+                 + hzText (analysis.frequency, false) + ", intensity " + juce::String (analysis.intensity, 0) + " %";
 
     g.setFont (font (textFontSize));
     g.setColour (labelColour());
     g.drawText (details, juce::Rectangle<float> (left, titleTop + titleHeight + 2.0f, width, lineHeight), juce::Justification::centredLeft, true);
-    g.setColour (textColour());
-    g.drawText (readings, juce::Rectangle<float> (left, titleTop + titleHeight + 2.0f + lineHeight, width, lineHeight),
-                juce::Justification::centredLeft, true);
+
+    TextRun (g, { left, titleTop + titleHeight + 4.0f + lineHeight })
+        .add ("low-band correlation  ", labelColour())
+        .add (correlationText (analysis.before, nonLfe), textColour(), true)
+        .add (arrow, labelColour())
+        .add (correlationText (analysis.after, nonLfe), textColour(), true)
+        .add ("        mono below  ", labelColour())
+        .add (monoBelowText (analysis.before), textColour(), true)
+        .add (arrow, labelColour())
+        .add (monoBelowText (analysis.after), textColour(), true);
 }
 
 } // namespace
@@ -239,10 +289,23 @@ juce::Image drawWidthPlot (const FileAnalysis& analysis)
         juce::Graphics::ScopedSaveState clipped (g);
         g.reduceClipRegion (WidthPlotLayout::plotArea().toNearestInt());
         drawCrossover (g, analysis.frequency);
+        const auto sideBefore = levelPath (analysis.meterBefore, true), sideAfter = levelPath (analysis.meterAfter, true);
+
+        // What the render takes away from the side (or adds to it) is shaded.
+        g.setColour (sideColour().withAlpha (removedSideAlpha));
+        g.fillPath (areaBetween (sideBefore, sideAfter));
+
         strokeCurve (g, levelPath (analysis.meterBefore, false), midColour(), true);
-        strokeCurve (g, levelPath (analysis.meterBefore, true), sideColour(), true);
+        strokeCurve (g, sideBefore, sideColour(), true);
         strokeCurve (g, levelPath (analysis.meterAfter, false), midColour(), false);
-        strokeCurve (g, levelPath (analysis.meterAfter, true), sideColour(), false);
+        strokeCurve (g, sideAfter, sideColour(), false);
+
+        if (analysis.before.silent && analysis.after.silent)
+        {
+            g.setColour (labelColour());
+            g.setFont (font (titleFontSize));
+            g.drawText ("silence", WidthPlotLayout::plotArea(), juce::Justification::centred);
+        }
     }
 
     return image;
