@@ -1,8 +1,10 @@
 // Real-time factor of tolvane's render: ten minutes of stereo 48 kHz audio through the
 // plug-in processor on one core, once end to end (24-bit WAV in, 24-bit WAV out, as the
 // tool runs it) and once for the processing alone. The counter "realtime_factor" is
-// audio duration / wall time.
+// audio duration / wall time. `tolvane analyze` of the same file runs in the same program,
+// and the ratio of its time to the render's is printed at the end (goal: at most 1.5).
 
+#include "Analyze.h"
 #include "Options.h"
 #include "Render.h"
 #include "RenderEngine.h"
@@ -11,6 +13,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <sched.h>
 
 namespace
@@ -55,6 +58,9 @@ juce::File tenMinuteInput()
     return file;
 }
 
+/** Wall time per run of the two end-to-end benchmarks, for their ratio. */
+double renderSeconds = 0.0, analyzeSeconds = 0.0;
+
 /** Seconds of audio rendered per second of wall time since `startMs`. */
 double realTimeFactor (const benchmark::State& state, double startMs)
 {
@@ -79,7 +85,34 @@ void BM_RenderTenMinuteStereoFile (benchmark::State& state)
 
     state.counters["realtime_factor"] = realTimeFactor (state, start);
     state.counters["tool_reported_factor"] = toolFactor;
+    renderSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0 / static_cast<double> (state.iterations());
     options.output->deleteFile();
+}
+
+// The same file through `tolvane analyze` with a plot: read once, the processor once,
+// readings before and after.
+void BM_AnalyzeTenMinuteStereoFile (benchmark::State& state)
+{
+    AnalyzeOptions options;
+    options.processing.inputs = { tenMinuteInput() };
+    options.processing.blockSize = blockSize;
+    options.processing.overwrite = true;
+    options.plotDir = benchFolder();
+    const auto jobs = planAnalyze (options);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (auto _ : state)
+    {
+        FileAnalysis analysis;
+        analysis.job = jobs.front();
+        analyzeFile (analysis, options, false);
+        writePlot (analysis, options);
+        benchmark::DoNotOptimize (formatReport (analysis, options));
+    }
+
+    state.counters["realtime_factor"] = realTimeFactor (state, start);
+    analyzeSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0 / static_cast<double> (state.iterations());
 }
 
 void BM_ProcessTenMinutesStereo (benchmark::State& state)
@@ -120,6 +153,7 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
 
 BENCHMARK (BM_RenderTenMinuteStereoFile)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 BENCHMARK (BM_ProcessTenMinutesStereo)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
+BENCHMARK (BM_AnalyzeTenMinuteStereoFile)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 
 } // namespace
 
@@ -139,5 +173,8 @@ int main (int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    if (renderSeconds > 0.0 && analyzeSeconds > 0.0)
+        std::printf ("ratio analyze/render %.2f (goal: at most 1.5)\n", analyzeSeconds / renderSeconds);
     return 0;
 }

@@ -135,21 +135,6 @@ juce::var readingJson (const WidthReading& reading)
     return juce::var (object.release());
 }
 
-void writePlot (const FileAnalysis& analysis, const AnalyzeOptions& options)
-{
-    const auto image = drawWidthPlot (analysis);
-    juce::MemoryOutputStream png;
-
-    if (! juce::PNGImageFormat().writeImageToStream (image, png))
-        throw ToolError (name (plotFileFor (analysis.job.input, *options.plotDir)) + ": the plot could not be encoded");
-
-    throwIfInterrupted();
-    PendingOutputFile output (plotFileFor (analysis.job.input, *options.plotDir), options.processing.overwrite);
-    output.writeData (png.getMemoryBlock());
-    throwIfInterrupted();
-    output.commit();
-}
-
 } // namespace
 
 juce::String hzText (double hz, bool round)
@@ -254,6 +239,21 @@ std::optional<SideCheckFailure> checkMaxSide (const FileAnalysis& analysis, doub
     }
 
     return worst;
+}
+
+void writePlot (const FileAnalysis& analysis, const AnalyzeOptions& options)
+{
+    const auto image = drawWidthPlot (analysis);
+    juce::MemoryOutputStream png;
+
+    if (! juce::PNGImageFormat().writeImageToStream (image, png))
+        throw ToolError (name (plotFileFor (analysis.job.input, *options.plotDir)) + ": the plot could not be encoded");
+
+    throwIfInterrupted();
+    PendingOutputFile output (plotFileFor (analysis.job.input, *options.plotDir), options.processing.overwrite);
+    output.writeData (png.getMemoryBlock());
+    throwIfInterrupted();
+    output.commit();
 }
 
 juce::File plotFileFor (const juce::File& input, const juce::File& plotDir)

@@ -69,6 +69,9 @@ std::optional<SideCheckFailure> checkMaxSide (const FileAnalysis&, double maxSid
 /** Where analyze writes the plot of an input. */
 juce::File plotFileFor (const juce::File& input, const juce::File& plotDir);
 
+/** Draws the plot and writes it through a temporary file into the plot folder. */
+void writePlot (const FileAnalysis&, const AnalyzeOptions&);
+
 /** Checks every input and every plot destination before any file is analysed. */
 std::vector<RenderJob> planAnalyze (const AnalyzeOptions& options);
 

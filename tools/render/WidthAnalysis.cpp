@@ -1,5 +1,7 @@
 #include "WidthAnalysis.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <cmath>
 
 namespace tolvane::render
@@ -137,6 +139,9 @@ int Decimator::process (const juce::AudioBuffer<float>& block, const std::vector
 }
 
 //==============================================================================
+MidSideSpectrum::MidSideSpectrum() = default;
+MidSideSpectrum::~MidSideSpectrum() = default;
+
 void MidSideSpectrum::prepare (double rate, std::vector<int> channelsToUse, double maxBinWidthHz, int stride)
 {
     constexpr int minOrder = 6, maxOrder = 17;

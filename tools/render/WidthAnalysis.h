@@ -4,12 +4,17 @@
 // correlation. They depend on nothing but the framework's audio classes, so that any part
 // of the product can use them; they allocate only when prepared.
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <complex>
 #include <functional>
 #include <optional>
 #include <vector>
+
+namespace juce::dsp
+{
+class FFT;
+}
 
 namespace tolvane::render
 {
@@ -60,6 +65,9 @@ private:
 class MidSideSpectrum
 {
 public:
+    MidSideSpectrum();
+    ~MidSideSpectrum();
+
     /** `channels` are the block's channels to use; bins are at most `maxBinWidthHz` wide. */
     void prepare (double sampleRate, std::vector<int> channels, double maxBinWidthHz, int frameStride = 1);
 
