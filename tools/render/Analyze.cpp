@@ -150,8 +150,9 @@ juce::String hzText (double hz, bool round)
 
 juce::String correlationText (const WidthReading& reading, int numNonLfeChannels)
 {
+    // Rounded first, so that a value just below zero does not read "-0.00".
     if (reading.correlation.has_value())
-        return juce::String (*reading.correlation, 2);
+        return juce::String (std::round (*reading.correlation * 100.0) / 100.0 + 0.0, 2);
 
     return numNonLfeChannels < 2 ? "n/a" : "silent";
 }

@@ -476,8 +476,8 @@ than 20 dB under the mid.
   --json              one JSON object per file (one line each) instead of the text
   --plot DIR          write DIR/NAME.png per input: mid and side spectra before and after
                       (--overwrite replaces existing plots)
-  --max-side DB       check: exit 3 when, after processing, any octave band below the
-                      crossover has its side less than DB under its mid, 0 to 120
+  --max-side DB       check: exit 3 when, after processing, an octave band wholly below
+                      the crossover has its side less than DB under its mid, 0 to 120
 
 Formats: .wav, .aif/.aiff and .flac, in and out, chosen by extension. The output keeps
 the input's sample rate, channels, length and bit depth where the format allows it.
