@@ -2,7 +2,8 @@
 
 // Width measurements of a group of channels: their mid and side spectra and the low-band
 // correlation. They depend on nothing but the framework's audio classes, so that any part
-// of the product can use them; they allocate only when prepared.
+// of the product can use them; they allocate when prepared and finished, never while
+// adding audio.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
