@@ -3,8 +3,12 @@
 // and 24-bit FLAC in and out, where decoding and encoding weigh more), and the processing
 // alone. Each case runs three times. "realtime_factor" is audio duration / CPU time of the
 // rendering thread, the figure per core; "wall_realtime_factor" is audio duration / wall
-// time, which other load on the machine lowers.
+// time, which other load on the machine lowers. `tolvane analyze` of the same WAV file (read
+// once, the processor once, readings before and after, and the plot) runs in the same
+// program, and the ratio of its CPU time to the render's is printed at the end (goal: at
+// most 1.5).
 
+#include "Analyze.h"
 #include "Options.h"
 #include "Render.h"
 #include "RenderEngine.h"
@@ -13,7 +17,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace
 {
@@ -68,6 +75,10 @@ double threadCpuSeconds()
     return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
 }
 
+/** The fastest run's thread CPU seconds of the WAV render and of the analysis, for their ratio. */
+double renderCpuSeconds = std::numeric_limits<double>::max();
+double analyzeCpuSeconds = std::numeric_limits<double>::max();
+
 struct Start
 {
     double wallMs = juce::Time::getMillisecondCounterHiRes();
@@ -99,7 +110,35 @@ void BM_RenderTenMinuteStereoFile (benchmark::State& state, bool flac)
 
     setRealTimeFactors (state, start);
     state.counters["tool_reported_factor"] = toolFactor;
+
+    if (! flac)
+        renderCpuSeconds = std::min (renderCpuSeconds, (threadCpuSeconds() - start.cpuSeconds) / static_cast<double> (state.iterations()));
     options.output->deleteFile();
+}
+
+// The same WAV file through `tolvane analyze` with a plot.
+void BM_AnalyzeTenMinuteStereoFile (benchmark::State& state)
+{
+    AnalyzeOptions options;
+    options.processing.inputs = { tenMinuteInput() };
+    options.processing.blockSize = blockSize;
+    options.processing.overwrite = true;
+    options.plotDir = benchFolder();
+    const auto jobs = planAnalyze (options);
+
+    const Start start;
+
+    for (auto _ : state)
+    {
+        FileAnalysis analysis;
+        analysis.job = jobs.front();
+        analyzeFile (analysis, options, false);
+        writePlot (analysis, options);
+        benchmark::DoNotOptimize (formatReport (analysis, options));
+    }
+
+    setRealTimeFactors (state, start);
+    analyzeCpuSeconds = std::min (analyzeCpuSeconds, (threadCpuSeconds() - start.cpuSeconds) / static_cast<double> (state.iterations()));
 }
 
 void BM_ProcessTenMinutesStereo (benchmark::State& state)
@@ -141,6 +180,7 @@ void BM_ProcessTenMinutesStereo (benchmark::State& state)
 BENCHMARK_CAPTURE (BM_RenderTenMinuteStereoFile, wav24, false)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
 BENCHMARK_CAPTURE (BM_RenderTenMinuteStereoFile, flac24, true)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
 BENCHMARK (BM_ProcessTenMinutesStereo)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
+BENCHMARK (BM_AnalyzeTenMinuteStereoFile)->Unit (benchmark::kSecond)->Iterations (1)->Repetitions (3);
 
 } // namespace
 
@@ -154,5 +194,9 @@ int main (int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    if (renderCpuSeconds < std::numeric_limits<double>::max() && analyzeCpuSeconds < std::numeric_limits<double>::max())
+        std::printf ("ratio analyze/render (CPU time, fastest runs) %.2f (goal: at most 1.5)\n", analyzeCpuSeconds / renderCpuSeconds);
+
     return 0;
 }

@@ -254,6 +254,76 @@ bool waitWhileRunning (pid_t pid, const std::function<bool()>& condition)
     }
 }
 
+void writeDamagedFiles (const ScratchFolder& folder)
+{
+    constexpr double rate = 8000.0;
+    const auto fourSeconds = tones (2, static_cast<int> (4 * rate), rate, { 220.0 }, { 0.0, 1.0 }, 0.3f);
+    const auto oneSecondOfBytes = static_cast<juce::int64> (rate) * 2 * 2;
+
+    // Four seconds of 16-bit audio, in the format the name's extension says.
+    const auto written = [&] (const char* name)
+    {
+        const auto file = folder.file (name);
+        writeAudio (file, fourSeconds, rate, 16);
+        return file;
+    };
+    const auto& wav = written;
+    const auto& aiff = written;
+
+    const auto shortWav = wav ("short.wav");
+    truncateFile (shortWav, offsetOf (shortWav, "data") + 8 + oneSecondOfBytes);
+
+    const auto cutWav = wav ("cut-header.wav");
+    truncateFile (cutWav, offsetOf (cutWav, "fmt ") + 12);
+
+    const auto bitsWav = wav ("bits.wav");
+    flipBits (bitsWav, offsetOf (bitsWav, "fmt ") + 8 + 15, 0x10); // 16 -> 4112 bits
+
+    const auto channelsWav = wav ("channels.wav");
+    flipBits (channelsWav, offsetOf (channelsWav, "fmt ") + 8 + 3, 0x01); // 2 -> 258 channels
+
+    const auto dataSizeWav = wav ("data-size.wav");
+    flipBits (dataSizeWav, offsetOf (dataSizeWav, "data") + 4, 0x01); // not whole frames
+
+    const auto fmtSizeWav = wav ("fmt-size.wav");
+    flipBits (fmtSizeWav, offsetOf (fmtSizeWav, "fmt ") + 7, 0x10);
+
+    const auto shortAiff = aiff ("short.aiff");
+    truncateFile (shortAiff, offsetOf (shortAiff, "SSND") + 16 + oneSecondOfBytes);
+
+    const auto rateAiff = aiff ("rate.aiff");
+    flipBits (rateAiff, offsetOf (rateAiff, "COMM") + 8 + 9, 0x10); // the exponent: 8 kHz * 2^16
+
+    juce::File (TOLVANE_RENDER_FIXTURES).getChildFile ("damaged-header.aiff").copyFileTo (folder.file ("damaged-header.aiff"));
+
+    // FLAC: "fLaC", a 4-byte block header, then the stream information at offset 8.
+    constexpr double flacRate = 48000.0;
+    const auto flacAudio = tones (2, static_cast<int> (flacRate), flacRate, { 220.0, 330.0 }, { 0.0, 1.0 }, 0.3f);
+
+    const auto flac = [&] (const char* name)
+    {
+        const auto file = folder.file (name);
+        writeAudio (file, flacAudio, flacRate, 16);
+        return file;
+    };
+
+    const auto shortFlac = flac ("short.flac");
+    truncateFile (shortFlac, shortFlac.getSize() / 2);
+
+    const auto cutFlac = flac ("cut-header.flac");
+    truncateFile (cutFlac, 20);
+
+    const auto flippedFlac = flac ("flipped.flac");
+    for (const auto offset : { 0.4, 0.6, 0.8 })
+        flipBits (flippedFlac, static_cast<juce::int64> (offset * static_cast<double> (flippedFlac.getSize())), 0x24);
+
+    const auto lengthFlac = flac ("length.flac");
+    flipBits (lengthFlac, 8 + 14, 0x01); // total samples + 2^24
+
+    const auto rateFlac = flac ("rate.flac");
+    flipBits (rateFlac, 8 + 11, 0x01); // 48000 -> 48016 Hz
+}
+
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,
                                 std::vector<double> phases, float amplitude)
 {

@@ -82,6 +82,13 @@ bool processHasOpen (pid_t pid, const juce::File& file);
     There is no time limit: a wait that never ends is ended by the per-test timeout. */
 bool waitWhileRunning (pid_t pid, const std::function<bool()>& condition);
 
+/** Damaged inputs for the error cases: WAV, AIFF and FLAC files with a header cut short,
+    wrong chunk or sample sizes, flipped bytes, or less audio than the header says, and a
+    damaged AIFF found in the wild (short.wav, cut-header.wav, bits.wav, channels.wav,
+    data-size.wav, fmt-size.wav, short.aiff, rate.aiff, damaged-header.aiff, short.flac,
+    cut-header.flac, flipped.flac, length.flac, rate.flac). */
+void writeDamagedFiles (const ScratchFolder& folder);
+
 /** Sine tones: channel c gets frequency hz[c % n] with phase phases[c % n] (radians). */
 juce::AudioBuffer<float> tones (int numChannels, int numSamples, double sampleRate, std::vector<double> hz,
                                 std::vector<double> phases, float amplitude);

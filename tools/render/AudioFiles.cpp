@@ -218,6 +218,18 @@ juce::AudioFormatWriter& PendingOutputFile::createWriter (double sampleRate, int
     return *writer;
 }
 
+void PendingOutputFile::writeData (const juce::MemoryBlock& data)
+{
+    jassert (writer == nullptr);
+    juce::FileOutputStream stream (temporary);
+
+    if (! stream.openedOk())
+        throw ToolError (name (target) + ": cannot write (" + stream.getStatus().getErrorMessage().toStdString() + ")");
+
+    if (! stream.write (data.getData(), data.getSize()) || (stream.flush(), stream.getStatus().failed()))
+        throw ToolError (name (target) + ": writing failed (is the disk full?)");
+}
+
 void PendingOutputFile::finishWriting (juce::int64 expectedLength)
 {
     writer.reset(); // writes the header and closes the file

@@ -64,6 +64,9 @@ public:
         audio. The object keeps ownership; call finishWriting() before commit(). */
     juce::AudioFormatWriter& createWriter (double sampleRate, int numChannels, int bitsPerSample);
 
+    /** Writes a whole non-audio file (an image) into the temporary file, in place of a writer. */
+    void writeData (const juce::MemoryBlock& data);
+
     /** Closes the writer and checks that the file reads back with the expected shape. */
     void finishWriting (juce::int64 expectedLength);
 

@@ -1,6 +1,8 @@
-// tolvane: renders audio files through the Tolvane processor from the command line.
+// tolvane: renders and analyses audio files through the Tolvane processor from the
+// command line.
 // See usageText() in Options.cpp or `tolvane --help`.
 
+#include "Analyze.h"
 #include "Interrupt.h"
 #include "Options.h"
 #include "Render.h"
@@ -42,6 +44,12 @@ int main (int argc, char* argv[])
                 juce::ScopedJuceInitialiser_GUI juce;
                 std::cout << infoText();
                 return exitOk;
+            }
+
+            case CommandKind::analyze:
+            {
+                juce::ScopedJuceInitialiser_GUI juce;
+                return runAnalyze (command.analyze);
             }
 
             case CommandKind::demo:

@@ -139,6 +139,62 @@ bool isHelp (const juce::String& argument)
     return argument == "-h" || argument == "--help" || argument == "help";
 }
 
+/** Takes the options that render and analyze share; false when the argument is not one. */
+bool parseProcessingOption (const juce::String& argument, ArgumentReader& reader, RenderOptions& options)
+{
+    if (argument == "--frequency")
+        options.frequency = parseInRange (argument, reader.value (argument), ParameterFactory::minFrequency,
+                                          ParameterFactory::maxFrequency, "Hz");
+    else if (argument == "--intensity")
+        options.intensity = parseInRange (argument, reader.value (argument), ParameterFactory::minIntensity,
+                                          ParameterFactory::maxIntensity, "%");
+    else if (argument == "--lfe")
+        options.lfeChannels = parseChannelList (reader.value (argument));
+    else if (argument == "--layout")
+    {
+        const auto name = reader.value (argument);
+
+        if (! channelSetFromName (name, 2).has_value())
+            throw UsageError ("unknown layout " + quoted (name) + " (known: " + layoutNames().toStdString() + ")");
+
+        options.layoutName = name;
+    }
+    else if (argument == "--block")
+        options.blockSize = parseInteger (argument, reader.value (argument), minBlockSize, maxBlockSize);
+    else if (argument == "--quiet" || argument == "-q")
+    {
+        reader.noValue (argument);
+        options.quiet = true;
+    }
+    else if (argument == "--overwrite")
+    {
+        reader.noValue (argument);
+        options.overwrite = true;
+    }
+    else
+        return false;
+
+    return true;
+}
+
+/** An input file name, or -- (after which every argument is one); false for an option. */
+bool takeInput (const juce::String& argument, bool& endOfOptions, std::vector<juce::File>& inputs)
+{
+    if (endOfOptions || ! argument.startsWith ("-") || argument == "-")
+    {
+        inputs.push_back (juce::File::getCurrentWorkingDirectory().getChildFile (argument));
+        return true;
+    }
+
+    if (argument == "--")
+    {
+        endOfOptions = true;
+        return true;
+    }
+
+    return false;
+}
+
 RenderOptions parseRender (ArgumentReader& reader, bool& helpRequested)
 {
     RenderOptions options;
@@ -148,15 +204,10 @@ RenderOptions parseRender (ArgumentReader& reader, bool& helpRequested)
     {
         const auto argument = reader.next();
 
-        if (endOfOptions || ! argument.startsWith ("-") || argument == "-")
-        {
-            options.inputs.push_back (juce::File::getCurrentWorkingDirectory().getChildFile (argument));
+        if (takeInput (argument, endOfOptions, options.inputs) || parseProcessingOption (argument, reader, options))
             continue;
-        }
 
-        if (argument == "--")
-            endOfOptions = true;
-        else if (argument == "-h" || argument == "--help")
+        if (argument == "-h" || argument == "--help")
             helpRequested = true;
         else if (argument == "-o" || argument == "--output")
         {
@@ -170,39 +221,10 @@ RenderOptions parseRender (ArgumentReader& reader, bool& helpRequested)
                 throw UsageError ("--out-dir is given twice");
             options.outputDir = juce::File::getCurrentWorkingDirectory().getChildFile (reader.value (argument));
         }
-        else if (argument == "--frequency")
-            options.frequency = parseInRange (argument, reader.value (argument), ParameterFactory::minFrequency,
-                                              ParameterFactory::maxFrequency, "Hz");
-        else if (argument == "--intensity")
-            options.intensity = parseInRange (argument, reader.value (argument), ParameterFactory::minIntensity,
-                                              ParameterFactory::maxIntensity, "%");
         else if (argument == "--solo")
         {
             reader.noValue (argument);
             options.solo = true;
-        }
-        else if (argument == "--lfe")
-            options.lfeChannels = parseChannelList (reader.value (argument));
-        else if (argument == "--layout")
-        {
-            const auto name = reader.value (argument);
-
-            if (! channelSetFromName (name, 2).has_value())
-                throw UsageError ("unknown layout " + quoted (name) + " (known: " + layoutNames().toStdString() + ")");
-
-            options.layoutName = name;
-        }
-        else if (argument == "--block")
-            options.blockSize = parseInteger (argument, reader.value (argument), minBlockSize, maxBlockSize);
-        else if (argument == "--quiet" || argument == "-q")
-        {
-            reader.noValue (argument);
-            options.quiet = true;
-        }
-        else if (argument == "--overwrite")
-        {
-            reader.noValue (argument);
-            options.overwrite = true;
         }
         else
             throw UsageError ("unknown option " + quoted (argument) + " (see tolvane --help)");
@@ -219,6 +241,44 @@ RenderOptions parseRender (ArgumentReader& reader, bool& helpRequested)
 
     if (options.output.has_value() && options.inputs.size() > 1)
         throw UsageError ("-o takes one input file; use --out-dir DIR for several");
+
+    return options;
+}
+
+AnalyzeOptions parseAnalyze (ArgumentReader& reader, bool& helpRequested)
+{
+    AnalyzeOptions options;
+    bool endOfOptions = false;
+
+    while (! reader.done())
+    {
+        const auto argument = reader.next();
+
+        if (takeInput (argument, endOfOptions, options.processing.inputs)
+            || parseProcessingOption (argument, reader, options.processing))
+            continue;
+
+        if (argument == "-h" || argument == "--help")
+            helpRequested = true;
+        else if (argument == "--json")
+        {
+            reader.noValue (argument);
+            options.json = true;
+        }
+        else if (argument == "--plot")
+        {
+            if (options.plotDir.has_value())
+                throw UsageError ("--plot is given twice");
+            options.plotDir = juce::File::getCurrentWorkingDirectory().getChildFile (reader.value (argument));
+        }
+        else if (argument == "--max-side")
+            options.maxSideDb = parseInRange (argument, reader.value (argument), minMaxSideDb, maxMaxSideDb, "dB");
+        else
+            throw UsageError ("unknown option " + quoted (argument) + " (see tolvane --help)");
+    }
+
+    if (! helpRequested && options.processing.inputs.empty())
+        throw UsageError ("analyze needs at least one input file");
 
     return options;
 }
@@ -294,6 +354,13 @@ Command parseCommandLine (const juce::StringArray& arguments)
         return command;
     }
 
+    if (arguments[0] == "analyze")
+    {
+        command.analyze = parseAnalyze (reader, helpRequested);
+        command.kind = helpRequested ? CommandKind::help : CommandKind::analyze;
+        return command;
+    }
+
     if (arguments[0] == "demo")
     {
         command.demo = parseDemo (reader, helpRequested);
@@ -301,7 +368,7 @@ Command parseCommandLine (const juce::StringArray& arguments)
         return command;
     }
 
-    throw UsageError ("unknown command " + quoted (arguments[0]) + " (commands: render, info, demo; see tolvane --help)");
+    throw UsageError ("unknown command " + quoted (arguments[0]) + " (commands: render, analyze, info, demo; see tolvane --help)");
 }
 
 namespace
@@ -380,6 +447,7 @@ juce::String usageText()
 
 Usage:
   tolvane render INPUT... (-o OUTPUT | --out-dir DIR) [options]
+  tolvane analyze INPUT... [--json] [--plot DIR] [--max-side DB] [options]
   tolvane info
   tolvane demo OUTPUT [--seconds S] [--overwrite]
   tolvane --help | --version
@@ -400,12 +468,24 @@ render options:
   --overwrite         replace existing output files
   -q, --quiet         no progress bar; print only the summary line
 
+analyze: how wide the low end is, before and after the render with the same options
+(--frequency, --intensity, --layout, --lfe, --block, --quiet), without writing audio:
+the low-band correlation of the non-LFE channels at the crossover, side to mid in
+octave bands from 20 Hz to 1.28 kHz and the frequency below which the side stays more
+than 20 dB under the mid.
+  --json              one JSON object per file (one line each) instead of the text
+  --plot DIR          write DIR/NAME.png per input: mid and side spectra before and after
+                      (--overwrite replaces existing plots)
+  --max-side DB       check: exit 3 when, after processing, an octave band wholly below
+                      the crossover has its side less than DB under its mid, 0 to 120
+
 Formats: .wav, .aif/.aiff and .flac, in and out, chosen by extension. The output keeps
 the input's sample rate, channels, length and bit depth where the format allows it.
 Outputs are written to a temporary file beside them and renamed when complete.
 
 Exit codes: 0 done, 1 a file could not be read, written or processed, 2 bad command
-line, 130 interrupted.
+line, 3 a --max-side check failed, 128 + the signal number when interrupted (130 for
+Ctrl-C, 143 SIGTERM, 129 SIGHUP).
 )";
 }
 

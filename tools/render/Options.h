@@ -26,6 +26,17 @@ struct RenderOptions
     bool overwrite = false;
 };
 
+/** The options of `tolvane analyze`: the processing options are render's (the inputs,
+    --frequency, --intensity, --layout, --lfe, --block, --quiet and --overwrite, which
+    applies to the plots); output, out-dir and solo stay unset. */
+struct AnalyzeOptions
+{
+    RenderOptions processing;
+    bool json = false;
+    std::optional<juce::File> plotDir;  // --plot
+    std::optional<double> maxSideDb;    // --max-side
+};
+
 struct DemoOptions
 {
     juce::File output;
@@ -39,6 +50,7 @@ enum class CommandKind
     version,
     info,
     render,
+    analyze,
     demo
 };
 
@@ -46,6 +58,7 @@ struct Command
 {
     CommandKind kind = CommandKind::help;
     RenderOptions render;
+    AnalyzeOptions analyze;
     DemoOptions demo;
 };
 
@@ -54,6 +67,10 @@ Command parseCommandLine (const juce::StringArray& arguments);
 
 /** The text of `tolvane --help`. */
 juce::String usageText();
+
+/** The range of --max-side, in dB of side under mid. */
+inline constexpr float minMaxSideDb = 0.0f;
+inline constexpr float maxMaxSideDb = 120.0f;
 
 /** Block sizes the tool accepts. */
 inline constexpr int minBlockSize = 1;

@@ -24,17 +24,6 @@ std::string name (const juce::File& file)
     return file.getFullPathName().toStdString();
 }
 
-juce::String displayName (const juce::File& file)
-{
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    return file.isAChildOf (cwd) ? file.getRelativePathFrom (cwd) : file.getFullPathName();
-}
-
-float frequencyOf (const RenderOptions& options)
-{
-    return options.frequency.value_or (brellis::ParameterFactory::defaultFrequency);
-}
-
 std::vector<bool> lfeFlagsFor (const std::vector<int>& channels, const RenderJob& job)
 {
     std::vector<bool> flags (static_cast<size_t> (job.numChannels), false);
@@ -60,6 +49,52 @@ std::vector<bool> lfeFlagsFor (const std::vector<int>& channels, const RenderJob
 
 } // namespace
 
+juce::String displayName (const juce::File& file)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    return file.isAChildOf (cwd) ? file.getRelativePathFrom (cwd) : file.getFullPathName();
+}
+
+float frequencyOf (const RenderOptions& options)
+{
+    return options.frequency.value_or (brellis::ParameterFactory::defaultFrequency);
+}
+
+float intensityOf (const RenderOptions& options)
+{
+    return options.intensity.value_or (brellis::ParameterFactory::defaultIntensity);
+}
+
+RenderJob planInput (const juce::File& input, const RenderOptions& options)
+{
+    RenderJob job;
+    job.input = input;
+
+    const auto reader = openInput (input, InputCheck::wholeFile);
+    job.numChannels = static_cast<int> (reader->numChannels);
+    job.sampleRate = reader->sampleRate;
+    job.length = reader->lengthInSamples;
+    job.inputBits = static_cast<int> (reader->bitsPerSample);
+    job.inputIsFloat = reader->usesFloatingPointData;
+
+    if (options.layoutName.has_value())
+    {
+        job.layout = *channelSetFromName (*options.layoutName, job.numChannels);
+
+        if (job.layout.size() != job.numChannels)
+            throw UsageError ("--layout " + options.layoutName->toStdString() + " has "
+                              + std::to_string (job.layout.size()) + " channels but " + name (input) + " has "
+                              + std::to_string (job.numChannels));
+    }
+    else
+        job.layout = defaultChannelSet (job.numChannels);
+
+    if (options.lfeChannels.has_value())
+        job.lfeFlags = lfeFlagsFor (*options.lfeChannels, job);
+
+    return job;
+}
+
 std::vector<RenderJob> planRender (const RenderOptions& options)
 {
     std::vector<RenderJob> jobs;
@@ -69,34 +104,12 @@ std::vector<RenderJob> planRender (const RenderOptions& options)
 
     for (const auto& input : options.inputs)
     {
-        RenderJob job;
-        job.input = input;
+        auto job = planInput (input, options);
         job.output = options.output.has_value() ? *options.output : options.outputDir->getChildFile (input.getFileName());
-
-        const auto reader = openInput (input, InputCheck::wholeFile);
         checkOutputName (job.output);
 
-        job.numChannels = static_cast<int> (reader->numChannels);
-        job.sampleRate = reader->sampleRate;
-        job.length = reader->lengthInSamples;
-        job.outputBits = outputBitDepth (*formatForFile (job.output), static_cast<int> (reader->bitsPerSample),
-                                         reader->usesFloatingPointData);
+        job.outputBits = outputBitDepth (*formatForFile (job.output), job.inputBits, job.inputIsFloat);
         checkFormatCanHold (job.output, job.sampleRate, job.numChannels, job.outputBits);
-
-        if (options.layoutName.has_value())
-        {
-            job.layout = *channelSetFromName (*options.layoutName, job.numChannels);
-
-            if (job.layout.size() != job.numChannels)
-                throw UsageError ("--layout " + options.layoutName->toStdString() + " has "
-                                  + std::to_string (job.layout.size()) + " channels but " + name (input) + " has "
-                                  + std::to_string (job.numChannels));
-        }
-        else
-            job.layout = defaultChannelSet (job.numChannels);
-
-        if (options.lfeChannels.has_value())
-            job.lfeFlags = lfeFlagsFor (*options.lfeChannels, job);
 
         jobs.push_back (job);
     }
@@ -117,7 +130,7 @@ std::vector<RenderJob> planRender (const RenderOptions& options)
     return jobs;
 }
 
-RenderResult renderFile (const RenderJob& job, const RenderOptions& options, bool showProgress)
+double processFile (const RenderJob& job, const RenderOptions& options, bool showProgress, ProcessingListener& listener)
 {
     const auto reader = openInput (job.input, InputCheck::header);
 
@@ -131,12 +144,7 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, boo
     settings.solo = options.solo;
     settings.lfeFlags = job.lfeFlags;
     engine.configure (settings);
-
-    PendingOutputFile output (job.output, options.overwrite);
-    auto& writer = output.createWriter (job.sampleRate, job.numChannels, job.outputBits);
-
-    const auto measureSide = job.numChannels == 2;
-    SideMeter sideIn (job.sampleRate, frequencyOf (options)), sideOut (job.sampleRate, frequencyOf (options));
+    listener.configured (engine);
 
     juce::AudioBuffer<float> block (job.numChannels, options.blockSize);
     ProgressDisplay progress (showProgress, job.input.getFileName(), job.length, job.sampleRate);
@@ -152,27 +160,58 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, boo
             throw ToolError (name (job.input) + ": read error at sample " + std::to_string (position));
 
         juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), job.numChannels, count);
-
-        if (measureSide)
-            sideIn.add (view, count);
-
+        listener.beforeProcessing (view, count);
         engine.process (view);
-
-        if (measureSide)
-            sideOut.add (view, count);
-
-        if (! writer.writeFromAudioSampleBuffer (view, 0, count))
-            throw ToolError (name (job.output) + ": writing failed (is the disk full?)");
+        listener.afterProcessing (view, count);
 
         if (engine.hasRenewedSinceConfigured())
-            throw ToolError ("the processor renewed its signal path during the render; nothing was written");
+            throw ToolError ("the processor renewed its signal path during the run; nothing was written");
 
         position += count;
         progress.update (position);
     }
 
-    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     progress.clear();
+    return (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+}
+
+RenderResult renderFile (const RenderJob& job, const RenderOptions& options, bool showProgress)
+{
+    PendingOutputFile output (job.output, options.overwrite);
+    auto& writer = output.createWriter (job.sampleRate, job.numChannels, job.outputBits);
+
+    // Measures the side below the crossover on the way in and out (stereo only) and
+    // writes the processed blocks.
+    struct Writing : ProcessingListener
+    {
+        Writing (const RenderJob& j, const RenderOptions& options, juce::AudioFormatWriter& w)
+            : job (j), writer (w), measureSide (j.numChannels == 2),
+              sideIn (j.sampleRate, frequencyOf (options)), sideOut (j.sampleRate, frequencyOf (options))
+        {
+        }
+
+        void beforeProcessing (const juce::AudioBuffer<float>& block, int count) override
+        {
+            if (measureSide)
+                sideIn.add (block, count);
+        }
+
+        void afterProcessing (const juce::AudioBuffer<float>& block, int count) override
+        {
+            if (measureSide)
+                sideOut.add (block, count);
+
+            if (! writer.writeFromAudioSampleBuffer (block, 0, count))
+                throw ToolError (name (job.output) + ": writing failed (is the disk full?)");
+        }
+
+        const RenderJob& job;
+        juce::AudioFormatWriter& writer;
+        const bool measureSide;
+        SideMeter sideIn, sideOut;
+    } writing (job, options, writer);
+
+    const auto elapsedSeconds = processFile (job, options, showProgress, writing);
 
     output.finishWriting (job.length);
     throwIfInterrupted();
@@ -182,8 +221,8 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, boo
     result.seconds = static_cast<double> (job.length) / job.sampleRate;
     result.realTimeFactor = elapsedSeconds > 0.0 ? result.seconds / elapsedSeconds : 0.0;
 
-    if (measureSide)
-        result.sideReductionDb = SideMeter::reductionDb (sideIn, sideOut);
+    if (writing.measureSide)
+        result.sideReductionDb = SideMeter::reductionDb (writing.sideIn, writing.sideOut);
 
     return result;
 }

@@ -19,12 +19,46 @@ struct RenderJob
     int numChannels = 0;
     double sampleRate = 0.0;
     juce::int64 length = 0;
+    int inputBits = 0;
+    bool inputIsFloat = false;
     int outputBits = 0;
 };
 
 /** Checks every input and output of the command before any file is rendered; throws
     ToolError (or UsageError) with a one-line reason for the first problem. */
 std::vector<RenderJob> planRender (const RenderOptions& options);
+
+/** Checks one input (the whole file) and chooses its layout and LFE flags from the
+    options; the output fields stay empty. Throws like planRender(). */
+RenderJob planInput (const juce::File& input, const RenderOptions& options);
+
+/** A file's name relative to the working folder when it lies inside it, else its full path. */
+juce::String displayName (const juce::File& file);
+
+/** The crossover frequency and intensity the processor runs with. */
+float frequencyOf (const RenderOptions& options);
+float intensityOf (const RenderOptions& options);
+
+class RenderEngine;
+
+/** Receives the blocks of one pass of a file through the processor. */
+class ProcessingListener
+{
+public:
+    virtual ~ProcessingListener() = default;
+
+    /** The processor is set up for the file; no block has run yet. */
+    virtual void configured (RenderEngine&) {}
+
+    /** A block as read from the file, then the same block as the processor left it. */
+    virtual void beforeProcessing (const juce::AudioBuffer<float>&, int /*numSamples*/) {}
+    virtual void afterProcessing (const juce::AudioBuffer<float>&, int numSamples) = 0;
+};
+
+/** Reads the job's input once, block by block, through a fresh processor set up with the
+    options, with the progress bar when asked for. Throws ToolError (a read error, the
+    processor renewing its signal path) or Interrupted. Returns the wall time in seconds. */
+double processFile (const RenderJob& job, const RenderOptions& options, bool showProgress, ProcessingListener& listener);
 
 struct RenderResult
 {

@@ -113,6 +113,17 @@ void RenderEngine::process (juce::AudioBuffer<float>& block)
     processor->processBlock (block, midi);
 }
 
+std::vector<bool> RenderEngine::lfeFlags() const
+{
+    std::vector<bool> flags;
+
+    if (auto* channels = processor->getPluginState().channelList())
+        for (int i = 0; i < channels->size(); ++i)
+            flags.push_back ((*channels)[i] != nullptr && (*channels)[i]->isLFE());
+
+    return flags;
+}
+
 void applyLfeFlags (brellis::AudioPluginAudioProcessor& target, const std::vector<bool>& flags)
 {
     auto* channels = target.getPluginState().channelList();

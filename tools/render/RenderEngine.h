@@ -43,6 +43,9 @@ public:
 
     brellis::AudioPluginAudioProcessor& getProcessor() noexcept { return *processor; }
 
+    /** The LFE flag of each channel, as the processor's channel list has them now. */
+    std::vector<bool> lfeFlags() const;
+
     /** Sets a parameter from its plain value, refusing values outside its range. */
     static void setParameter (brellis::AudioPluginAudioProcessor&, const juce::String& id, float plainValue);
 

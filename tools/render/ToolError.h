@@ -12,6 +12,7 @@ enum ExitCode
     exitOk = 0,
     exitFailure = 1, // a file could not be read, written or processed
     exitUsage = 2,   // the command line is wrong
+    exitCheckFailed = 3, // analyze --max-side: a file has too much side below the crossover
 };
 
 /** A failure reported to the user as one line on standard error. */
