@@ -14,10 +14,14 @@ ParameterPanels::ParameterPanels (PluginProcessorWrapper& processor, juce::Array
     intensity = std::make_unique<ParameterPanel> (parameters.intensity(), colors, width, ParameterDescriptions::intensity);
     lowBandSolo = std::make_unique<ParameterPanel> (parameters.lowBandSolo(), colors, width, ParameterDescriptions::lowBandSolo);
 
+    correlationStrip = std::make_unique<CorrelationStrip> (processor.widthAnalyzer());
+
     setInterceptsMouseClicks (false, true);
 
     for (auto* panel : { frequency.get(), intensity.get(), lowBandSolo.get() })
         addAndMakeVisible (panel);
+
+    addAndMakeVisible (*correlationStrip);
 }
 
 juce::Point<float> ParameterPanels::preferredSize() const
@@ -40,6 +44,10 @@ void ParameterPanels::resized()
 
     const auto c = lowBandSolo->preferredSize();
     lowBandSolo->setBounds (juce::Rectangle<float> (origin.x, origin.y + firstRowHeight + rowSpacing, c.x, c.y).toNearestInt());
+
+    // The strip takes the second row's free slot under "Intensity".
+    correlationStrip->setBounds (juce::Rectangle<float> (origin.x + a.x + panelSpacing, origin.y + firstRowHeight + rowSpacing,
+                                                         b.x, CorrelationStrip::height).toNearestInt());
 }
 
 } // namespace brellis
