@@ -95,8 +95,9 @@ bool WidthCurve::update()
     if (same)
         return false;
 
+    const auto wholeArea = sizeChanged || points.size() != previousPoints.size();
     sizeChanged = false;
-    std::swap (points, previousPoints);
+    std::swap (points, previousPoints); // previousPoints: the new line; points: the old one
 
     path.clear();
     auto drawing = false;
@@ -117,16 +118,66 @@ bool WidthCurve::update()
         drawing = true;
     }
 
-    const auto margin = static_cast<int> (std::ceil (lineThickness)) + 1;
-    const auto newArea = path.isEmpty() ? juce::Rectangle<int>()
-                                        : path.getBounds().getSmallestIntegerContainer().expanded (margin).getIntersection (getLocalBounds());
-    const auto dirty = newArea.isEmpty() ? pathArea : (pathArea.isEmpty() ? newArea : newArea.getUnion (pathArea));
-    pathArea = newArea;
+    repaintAreas.clear();
 
-    if (! dirty.isEmpty())
-        repaint (dirty);
+    if (wholeArea)
+        repaintAreas.push_back (getLocalBounds());
+    else
+        gatherRepaintAreas();
+
+    for (const auto& area : repaintAreas)
+        repaint (area);
 
     return true;
+}
+
+void WidthCurve::gatherRepaintAreas()
+{
+    // The old line is in points, the new one in previousPoints; both have the same columns.
+    const auto& before = points;
+    const auto& after = previousPoints;
+    const auto numBands = (getWidth() + repaintBandWidth - 1) / repaintBandWidth;
+    bands.assign (static_cast<size_t> (numBands), {});
+    const auto margin = std::ceil (lineThickness) + 1.0f;
+
+    const auto same = [] (juce::Point<float> a, juce::Point<float> b) { return a.y == b.y || (std::isnan (a.y) && std::isnan (b.y)); };
+
+    const auto addSegment = [&] (juce::Point<float> a, juce::Point<float> b)
+    {
+        if (std::isnan (a.y) && std::isnan (b.y))
+            return;
+
+        // A segment with one end silent is not drawn, but its other end is a point of the line.
+        const auto top = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmin (a.y, b.y));
+        const auto bottom = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmax (a.y, b.y));
+        const auto box = juce::Rectangle<float>::leftTopRightBottom (a.x - margin, top - margin, b.x + margin, bottom + margin)
+                             .getSmallestIntegerContainer()
+                             .getIntersection (getLocalBounds());
+
+        if (box.isEmpty())
+            return;
+
+        for (auto band = box.getX() / repaintBandWidth; band <= (box.getRight() - 1) / repaintBandWidth && band < numBands; ++band)
+        {
+            const auto column = juce::Rectangle<int> (band * repaintBandWidth, 0, repaintBandWidth, getHeight());
+            auto& area = bands[static_cast<size_t> (band)];
+            const auto part = box.getIntersection (column);
+            area = area.isEmpty() ? part : area.getUnion (part);
+        }
+    };
+
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+    {
+        if (same (before[i], after[i]) && same (before[i + 1], after[i + 1]))
+            continue;
+
+        addSegment (before[i], before[i + 1]);
+        addSegment (after[i], after[i + 1]);
+    }
+
+    for (const auto& area : bands)
+        if (! area.isEmpty())
+            repaintAreas.push_back (area);
 }
 
 void WidthCurve::paint (juce::Graphics& g)

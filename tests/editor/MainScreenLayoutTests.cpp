@@ -96,7 +96,7 @@ TEST (MainScreenLayout, ParameterCardHoldsFrequencyAndIntensityAboveLowBandSoloW
     EXPECT_EQ (frequency.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (intensity.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (solo.getKind(), ParameterPanel::Kind::boolean);
-    EXPECT_EQ (panels.getNumChildComponents(), 3); // no "Method" control
+    EXPECT_EQ (panels.getNumChildComponents(), 4); // the three panels and the correlation strip: no "Method" control
 
     EXPECT_EQ (frequency.getY(), intensity.getY());
     EXPECT_LT (frequency.getX(), intensity.getX());

@@ -45,6 +45,7 @@ public:
 
     /** What the strip shows now (quantised). */
     const WidthReadings& getShown() const noexcept { return shown; }
+    bool isGliding() const noexcept { return inputMarker.isMoving() || outputMarker.isMoving(); }
 
     /** The scale's extent and the markers' centres, in the strip's coordinates. */
     juce::Rectangle<float> barBounds() const;
