@@ -138,7 +138,7 @@ struct Displays : juce::Component
             width = std::make_unique<WidthAnalyzer> (WidthAnalyzer::Sources { input, output, [] { return 100.0f; },
                                                                               [] { return std::vector<bool> (2, false); } },
                                                      [this] { return now; });
-            spectrum.setWidthSource (width.get());
+            spectrum.setWidthSource (width.get(), [this] { return now; });
         }
 
         setOpaque (true);

@@ -61,12 +61,12 @@ void SpectrumAnalyzerViewWithFreqFilter::setBackdropColour (juce::Colour colour)
     spectrumPath.invalidateBackdrop();
 }
 
-void SpectrumAnalyzerViewWithFreqFilter::setWidthSource (SpectrumProviderWithPublisher* sideSpectrum)
+void SpectrumAnalyzerViewWithFreqFilter::setWidthSource (SpectrumProviderWithPublisher* sideSpectrum, CurrentTimeProvider clock)
 {
     if (widthCurve != nullptr)
         removeChildComponent (widthCurve.get());
 
-    widthCurve = sideSpectrum != nullptr ? std::make_unique<WidthCurve> (*sideSpectrum) : nullptr;
+    widthCurve = sideSpectrum != nullptr ? std::make_unique<WidthCurve> (*sideSpectrum, std::move (clock)) : nullptr;
 
     if (widthCurve != nullptr)
     {

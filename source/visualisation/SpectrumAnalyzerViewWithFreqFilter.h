@@ -42,8 +42,8 @@ public:
 
     /** Lays the width curve of a side spectrum over the crossover shape (it moves with the
         spectrum curve's frames); null removes it. The source must outlive the view or be
-        replaced first. */
-    void setWidthSource (SpectrumProviderWithPublisher* sideSpectrum);
+        replaced first. The clock paces the curve's fall. */
+    void setWidthSource (SpectrumProviderWithPublisher* sideSpectrum, CurrentTimeProvider clock = getCurrentTime);
     void setWidthVisible (bool shouldBeVisible);
     WidthCurve* getWidthCurve() const noexcept { return widthCurve.get(); }
 

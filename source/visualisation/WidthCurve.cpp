@@ -5,11 +5,20 @@
 #include "visualisation/FrequencyScales.h"
 #include "visualisation/VisualisationColours.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace brellis
 {
+
+namespace
+{
+    bool sameY (juce::Point<float> a, juce::Point<float> b)
+    {
+        return a.y == b.y || (std::isnan (a.y) && std::isnan (b.y));
+    }
+} // namespace
 
 WidthCurve::WidthCurve (SpectrumProviderWithPublisher& sideSpectrum, CurrentTimeProvider currentTimeProvider)
     : kernel (sideSpectrum, std::move (currentTimeProvider))
@@ -28,7 +37,7 @@ void WidthCurve::resized()
     sizeChanged = true;
 }
 
-void WidthCurve::buildPoints()
+void WidthCurve::buildPoints (std::vector<juce::Point<float>>& points)
 {
     points.clear();
 
@@ -57,10 +66,6 @@ void WidthCurve::buildPoints()
     for (int k = 1; k < binSize; ++k)
     {
         const auto x = xPositions[static_cast<size_t> (k)] * width;
-
-        if (x < -width || x > 2.0f * width)
-            continue;
-
         const auto dB = levels[static_cast<size_t> (k)];
         const auto silent = std::isnan (dB) || dB <= scale.minDecibel();
         const auto y = silent ? gap : (scale.maxDecibel() - juce::jmin (dB, scale.maxDecibel())) / range * height;
@@ -86,44 +91,24 @@ bool WidthCurve::update()
     if (getWidth() <= 0 || getHeight() <= 0)
         return false;
 
-    buildPoints();
+    buildPoints (next);
 
-    const auto same = ! sizeChanged && points.size() == previousPoints.size()
-                      && std::equal (points.begin(), points.end(), previousPoints.begin(),
-                                     [] (auto a, auto b) { return a.x == b.x && (a.y == b.y || (std::isnan (a.y) && std::isnan (b.y))); });
+    const auto same = ! sizeChanged && next.size() == current.size()
+                      && std::equal (next.begin(), next.end(), current.begin(), [] (auto a, auto b) { return a.x == b.x && sameY (a, b); });
 
     if (same)
         return false;
 
-    const auto wholeArea = sizeChanged || points.size() != previousPoints.size();
-    sizeChanged = false;
-    std::swap (points, previousPoints); // previousPoints: the new line; points: the old one
-
-    path.clear();
-    auto drawing = false;
-
-    for (const auto& p : previousPoints)
-    {
-        if (std::isnan (p.y))
-        {
-            drawing = false;
-            continue;
-        }
-
-        if (drawing)
-            path.lineTo (p);
-        else
-            path.startNewSubPath (p);
-
-        drawing = true;
-    }
-
     repaintAreas.clear();
 
-    if (wholeArea)
+    if (sizeChanged || next.size() != current.size())
         repaintAreas.push_back (getLocalBounds());
     else
-        gatherRepaintAreas();
+        gatherRepaintAreas (current, next);
+
+    sizeChanged = false;
+    std::swap (current, next);
+    drawLine();
 
     for (const auto& area : repaintAreas)
         repaint (area);
@@ -131,16 +116,11 @@ bool WidthCurve::update()
     return true;
 }
 
-void WidthCurve::gatherRepaintAreas()
+void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& before, const std::vector<juce::Point<float>>& after)
 {
-    // The old line is in points, the new one in previousPoints; both have the same columns.
-    const auto& before = points;
-    const auto& after = previousPoints;
     const auto numBands = (getWidth() + repaintBandWidth - 1) / repaintBandWidth;
     bands.assign (static_cast<size_t> (numBands), {});
     const auto margin = std::ceil (lineThickness) + 1.0f;
-
-    const auto same = [] (juce::Point<float> a, juce::Point<float> b) { return a.y == b.y || (std::isnan (a.y) && std::isnan (b.y)); };
 
     const auto addSegment = [&] (juce::Point<float> a, juce::Point<float> b)
     {
@@ -159,16 +139,15 @@ void WidthCurve::gatherRepaintAreas()
 
         for (auto band = box.getX() / repaintBandWidth; band <= (box.getRight() - 1) / repaintBandWidth && band < numBands; ++band)
         {
-            const auto column = juce::Rectangle<int> (band * repaintBandWidth, 0, repaintBandWidth, getHeight());
+            const auto part = box.getIntersection ({ band * repaintBandWidth, 0, repaintBandWidth, getHeight() });
             auto& area = bands[static_cast<size_t> (band)];
-            const auto part = box.getIntersection (column);
             area = area.isEmpty() ? part : area.getUnion (part);
         }
     };
 
     for (size_t i = 0; i + 1 < after.size(); ++i)
     {
-        if (same (before[i], after[i]) && same (before[i + 1], after[i + 1]))
+        if (sameY (before[i], after[i]) && sameY (before[i + 1], after[i + 1]))
             continue;
 
         addSegment (before[i], before[i + 1]);
@@ -180,13 +159,85 @@ void WidthCurve::gatherRepaintAreas()
             repaintAreas.push_back (area);
 }
 
+void WidthCurve::drawLine()
+{
+    const auto pixelWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (getWidth()) * pixelScale));
+    const auto pixelHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (getHeight()) * pixelScale));
+
+    if (image.getWidth() != pixelWidth || image.getHeight() != pixelHeight)
+        image = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+
+    imageScale = pixelScale;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+    for (int row = 0; row < pixelHeight; ++row)
+        std::fill_n (pixels.getLinePointer (row), static_cast<size_t> (pixelWidth * pixels.pixelStride), juce::uint8 { 0 });
+
+    // The line's colour at every coverage, premultiplied.
+    std::array<juce::PixelARGB, 256> shades;
+    for (size_t alpha = 0; alpha < shades.size(); ++alpha)
+        shades[alpha] = lineColour().withMultipliedAlpha (static_cast<float> (alpha) / 255.0f).getPixelARGB();
+
+    const auto halfThickness = 0.5f * lineThickness * pixelScale;
+
+    // Each segment covers, in every pixel column it crosses, the rows between its heights at
+    // the column's edges, widened by half the line's thickness; the coverage of a pixel is
+    // the part of its row inside that span, and where segments meet the larger one counts.
+    const auto cover = [&] (int column, float top, float bottom)
+    {
+        if (column < 0 || column >= pixelWidth)
+            return;
+
+        top -= halfThickness;
+        bottom += halfThickness;
+        const auto first = juce::jmax (0, static_cast<int> (std::floor (top)));
+        const auto last = juce::jmin (pixelHeight - 1, static_cast<int> (std::floor (bottom)));
+
+        for (auto row = first; row <= last; ++row)
+        {
+            const auto coverage = juce::jlimit (0.0f, 1.0f, juce::jmin (bottom, static_cast<float> (row + 1)) - juce::jmax (top, static_cast<float> (row)));
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
+            const auto& shade = shades[static_cast<size_t> (juce::roundToInt (coverage * 255.0f))];
+
+            if (shade.getAlpha() > pixel->getAlpha())
+                *pixel = shade;
+        }
+    };
+
+    for (size_t i = 0; i + 1 < current.size(); ++i)
+    {
+        auto a = current[i] * pixelScale, b = current[i + 1] * pixelScale;
+
+        if (std::isnan (a.y) || std::isnan (b.y) || b.x <= a.x)
+            continue;
+
+        const auto slope = (b.y - a.y) / (b.x - a.x);
+        const auto firstColumn = juce::jmax (0, static_cast<int> (std::floor (a.x)));
+        const auto lastColumn = juce::jmin (pixelWidth - 1, static_cast<int> (std::floor (b.x)));
+
+        for (auto column = firstColumn; column <= lastColumn; ++column)
+        {
+            const auto left = juce::jmax (a.x, static_cast<float> (column));
+            const auto right = juce::jmin (b.x, static_cast<float> (column + 1));
+            const auto y0 = a.y + slope * (left - a.x), y1 = a.y + slope * (right - a.x);
+            cover (column, juce::jmin (y0, y1), juce::jmax (y0, y1));
+        }
+    }
+}
+
 void WidthCurve::paint (juce::Graphics& g)
 {
-    if (path.isEmpty())
-        return;
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    g.setColour (lineColour());
-    g.strokePath (path, juce::PathStrokeType (lineThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    if (scale != pixelScale)
+    {
+        // Drawn again at the new scale on the next frame; meanwhile the old image, scaled.
+        pixelScale = scale;
+        sizeChanged = true;
+    }
+
+    if (image.isValid())
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale));
 }
 
 } // namespace brellis

@@ -138,13 +138,13 @@ TEST (WidthView, TheStripAndTheCurveShowAWideLowEndMadeMonoAtBothSizes)
         // The width curve: a teal line over the spectrum, highest at the wide tone.
         auto* curve = editor.spectrum().getWidthCurve();
         ASSERT_NE (curve, nullptr);
-        ASSERT_FALSE (curve->getPath().isEmpty());
         EXPECT_GT (editor.tealPixelsInPlot (image), 30);
 
         juce::Point<float> top { 0.0f, 1.0e9f };
-        for (juce::Path::Iterator it (curve->getPath()); it.next();)
-            if (it.y1 < top.y)
-                top = { it.x1, it.y1 };
+        for (const auto& p : curve->getPoints())
+            if (! std::isnan (p.y) && p.y < top.y)
+                top = p;
+        ASSERT_LT (top.y, 1.0e9f);
         const auto peakHz = RelativePositionToFreqs::convert (top.x / (float) curve->getWidth());
         EXPECT_GT (peakHz, 35.0f);
         EXPECT_LT (peakHz, 50.0f);
@@ -179,7 +179,8 @@ TEST (WidthView, WithoutAReadingTheStripSaysSoAndHasNoMarkers)
     editor.frame();
     auto* curve = editor.spectrum().getWidthCurve();
     ASSERT_NE (curve, nullptr);
-    EXPECT_TRUE (curve->getPath().isEmpty());
+    EXPECT_TRUE (std::all_of (curve->getPoints().begin(), curve->getPoints().end(), [] (auto p) { return std::isnan (p.y); }));
+    EXPECT_EQ (editor.tealPixelsInPlot (editor.snapshot()), 0);
     EXPECT_FALSE (curve->update());
 }
 

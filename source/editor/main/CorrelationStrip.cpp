@@ -13,8 +13,8 @@ CorrelationStrip::CorrelationStrip (WidthAnalyzer& analyzer)
     setTooltip (tooltipText);
     setInterceptsMouseClicks (true, false);
 
-    inputMarker.onChange = [this] { repaint(); };
-    outputMarker.onChange = [this] { repaint(); };
+    inputMarker.onChange = [this] { repaintMarkers(); };
+    outputMarker.onChange = [this] { repaintMarkers(); };
 
     show (analyzer.readings());
     subscription = analyzer.readingsPublisher().subscribe ([this] (const WidthReadings& readings) { show (readings); });
@@ -66,10 +66,28 @@ void CorrelationStrip::show (const WidthReadings& readings)
             marker.jumpTo (*to); // a marker that appears does not fly in
     };
 
+    const auto presenceChanged = shown.input.has_value() != next.input.has_value() || shown.output.has_value() != next.output.has_value();
     glide (inputMarker, shown.input, next.input);
     glide (outputMarker, shown.output, next.output);
     shown = next;
-    repaint();
+
+    // The texts changed; the markers repaint as they move, or here when one came or went.
+    repaint (textRow().getSmallestIntegerContainer());
+
+    if (presenceChanged)
+        repaintMarkers();
+}
+
+juce::Rectangle<float> CorrelationStrip::textRow() const
+{
+    return getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding).removeFromTop (textHeight);
+}
+
+void CorrelationStrip::repaintMarkers()
+{
+    const auto bar = barBounds();
+    repaint (juce::Rectangle<float> (0.0f, bar.getY() - markerSize - 2.0f, (float) getWidth(), bar.getHeight() + 2.0f * markerSize + 4.0f)
+                 .getSmallestIntegerContainer());
 }
 
 juce::Rectangle<float> CorrelationStrip::barBounds() const
@@ -107,12 +125,12 @@ std::optional<juce::Point<float>> CorrelationStrip::outputMarkerCentre() const
 void CorrelationStrip::paint (juce::Graphics& g)
 {
     // The readings, where a panel has its name and value.
-    auto textRow = getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding).removeFromTop (textHeight);
+    const auto row = textRow();
     g.setFont (TolvaneLookAndFeel::bodyFont());
     g.setColour (inputColour());
-    g.drawText (readingText ("In", shown.input), textRow, juce::Justification::centredLeft, false);
+    g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
     g.setColour (outputColour());
-    g.drawText (readingText ("Out", shown.output), textRow, juce::Justification::centredRight, false);
+    g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
 
     // The scale: -1 ... 0 ... +1.
     const auto bar = barBounds();
@@ -124,9 +142,10 @@ void CorrelationStrip::paint (juce::Graphics& g)
         g.fillRect (juce::Rectangle<float> (1.0f, tickHeight).withCentre ({ xFor (r), bar.getCentreY() }));
 
     g.setFont (TolvaneLookAndFeel::smallFont());
-    g.drawText ("-1", juce::Rectangle<float> (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, endLabelWidth - 4.0f, textHeight),
+    const auto labelWidth = endLabelWidth - endLabelGap;
+    g.drawText ("-1", juce::Rectangle<float> (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
                 juce::Justification::centredRight, false);
-    g.drawText ("+1", juce::Rectangle<float> (bar.getRight() + 4.0f, bar.getCentreY() - textHeight * 0.5f, endLabelWidth - 4.0f, textHeight),
+    g.drawText ("+1", juce::Rectangle<float> (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
                 juce::Justification::centredLeft, false);
 
     // The markers: the input's points down at the scale from above, the output's up from below.

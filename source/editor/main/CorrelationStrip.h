@@ -15,7 +15,8 @@ namespace brellis
     uses the panels' insets, colours and fonts.
 
     The readings are taken to two decimals; a marker glides to a new one with the eased
-    value's ease-out, and the strip repaints only while a marker moves or a text changes. */
+    value's ease-out. Only what changes is repainted: the row of texts when a reading
+    changes, the row of the scale while a marker moves. */
 class CorrelationStrip : public juce::Component,
                          public juce::SettableTooltipClient
 {
@@ -25,8 +26,9 @@ public:
     static constexpr float horizontalInset = 15.0f;
     static constexpr float textHeight = 18.0f;
     static constexpr float barThickness = 5.0f;
-    static constexpr float markerSize = 8.0f;
-    static constexpr float endLabelWidth = 18.0f;
+    static constexpr float markerSize = 9.0f;
+    static constexpr float endLabelWidth = 22.0f;
+    static constexpr float endLabelGap = 3.0f;
     static constexpr float tickHeight = 11.0f;
 
     static constexpr const char* tooltipText = "Low-band correlation of the input (In, above the scale) and the output (Out, below it)"
@@ -59,6 +61,8 @@ public:
 
 private:
     void show (const WidthReadings& readings);
+    juce::Rectangle<float> textRow() const;
+    void repaintMarkers();
     float xFor (float correlation) const;
 
     WidthReadings shown;
