@@ -154,9 +154,16 @@ void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& befo
         addSegment (after[i], after[i + 1]);
     }
 
+    // One rectangle: every rectangle of a window's repaint makes the cached layers beneath
+    // and above more costly to lay over it, more than the few more pixels cost.
+    juce::Rectangle<int> all;
+
     for (const auto& area : bands)
         if (! area.isEmpty())
-            repaintAreas.push_back (area);
+            all = all.isEmpty() ? area : all.getUnion (area);
+
+    if (! all.isEmpty())
+        repaintAreas.push_back (all);
 }
 
 void WidthCurve::drawLine()

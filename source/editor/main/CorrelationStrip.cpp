@@ -13,8 +13,16 @@ CorrelationStrip::CorrelationStrip (WidthAnalyzer& analyzer)
     setTooltip (tooltipText);
     setInterceptsMouseClicks (true, false);
 
-    inputMarker.onChange = [this] { repaintMarkers(); };
-    outputMarker.onChange = [this] { repaintMarkers(); };
+    // A marker's step repaints only when it reaches another pixel.
+    const auto onStep = [this]
+    {
+        const auto columns = markerColumns();
+
+        if (columns != paintedColumns)
+            repaintMarkers();
+    };
+    inputMarker.onChange = onStep;
+    outputMarker.onChange = onStep;
 
     show (analyzer.readings());
     subscription = analyzer.readingsPublisher().subscribe ([this] (const WidthReadings& readings) { show (readings); });
@@ -55,6 +63,16 @@ void CorrelationStrip::show (const WidthReadings& readings)
     if (next == shown)
         return;
 
+    // The texts and markers take a new reading at most showsPerSecond times a second (a
+    // reading that comes or goes at once); the readings arrive with every tap read.
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto presence = shown.input.has_value() == next.input.has_value() && shown.output.has_value() == next.output.has_value();
+
+    if (presence && now - lastShownTime < 1.0 / showsPerSecond)
+        return;
+
+    lastShownTime = now;
+
     const auto glide = [] (EasedValue& marker, std::optional<float> from, std::optional<float> to)
     {
         if (! to.has_value())
@@ -83,8 +101,14 @@ juce::Rectangle<float> CorrelationStrip::textRow() const
     return getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding).removeFromTop (textHeight);
 }
 
+std::pair<int, int> CorrelationStrip::markerColumns() const
+{
+    return { juce::roundToInt (xFor (inputMarker.get())), juce::roundToInt (xFor (outputMarker.get())) };
+}
+
 void CorrelationStrip::repaintMarkers()
 {
+    paintedColumns = markerColumns();
     const auto bar = barBounds();
     repaint (juce::Rectangle<float> (0.0f, bar.getY() - markerSize - 2.0f, (float) getWidth(), bar.getHeight() + 2.0f * markerSize + 4.0f)
                  .getSmallestIntegerContainer());

@@ -14,9 +14,10 @@ namespace brellis
     the right; "In --" while there is no reading). It sits in a parameter card slot and
     uses the panels' insets, colours and fonts.
 
-    The readings are taken to two decimals; a marker glides to a new one with the eased
-    value's ease-out. Only what changes is repainted: the row of texts when a reading
-    changes, the row of the scale while a marker moves. */
+    The readings are taken to two decimals, at most ten times a second; a marker glides to
+    a new one with the eased value's ease-out. Only what changes is repainted: the row of
+    texts when a reading changes, the row of the scale when a marker reaches another
+    pixel. */
 class CorrelationStrip : public juce::Component,
                          public juce::SettableTooltipClient
 {
@@ -30,6 +31,7 @@ public:
     static constexpr float endLabelWidth = 22.0f;
     static constexpr float endLabelGap = 3.0f;
     static constexpr float tickHeight = 11.0f;
+    static constexpr double showsPerSecond = 10.0;
 
     static constexpr const char* tooltipText = "Low-band correlation of the input (In, above the scale) and the output (Out, below it)"
                                                ", measured through the crossover's low-pass over the non-LFE channels.\n\n"
@@ -63,9 +65,12 @@ private:
     void show (const WidthReadings& readings);
     juce::Rectangle<float> textRow() const;
     void repaintMarkers();
+    std::pair<int, int> markerColumns() const;
     float xFor (float correlation) const;
 
     WidthReadings shown;
+    double lastShownTime = 0.0;
+    std::pair<int, int> paintedColumns;
     EasedValue inputMarker, outputMarker;
     Subscription subscription;
 
