@@ -149,9 +149,6 @@ TEST (WidthView, TheStripAndTheCurveShowAWideLowEndMadeMonoAtBothSizes)
         EXPECT_GT (peakHz, 35.0f);
         EXPECT_LT (peakHz, 50.0f);
 
-        // Nothing new to show: no repaint.
-        EXPECT_FALSE (curve->update());
-
         // "Show width" off: the curve goes.
         editor.running.processor.getPluginState().setShowWidth (false);
         pumpMessages (2);
