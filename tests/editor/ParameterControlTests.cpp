@@ -256,7 +256,7 @@ TEST (ParameterControls, AParameterWithManyValueTextsGetsAMenuThatSetsTheChosenI
     ASSERT_NE (raw, nullptr);
     raw->addListener (&listener);
 
-    view->choose ("N/A");
+    view->choose ("Linear Phase");
     EXPECT_EQ (raw->getIndex(), 1);
     EXPECT_EQ (gestures, 2); // begin and end
     raw->removeListener (&listener);
