@@ -44,24 +44,26 @@ std::vector<float> LinearPhaseDesign::impulseResponse (double crossoverHz, doubl
 {
     // The inverse Fourier transform of 1 / (1 + (w / wc)^4) is
     //   h(t) = wc / (2 sqrt 2) * exp(-a |t|) * (cos(a |t|) + sin(a |t|)),  a = wc / sqrt 2,
-    // sampled at the centre tap and tapered by a Blackman window, which reaches zero at
-    // both ends, so tap 0 and the (omitted) tap 2 * centre are zero and the response is
-    // exactly symmetric about the centre.
+    // sampled about the centre tap and tapered by a Tukey window (flat over the middle
+    // half, a raised-cosine taper over the outer quarters). The response decays over tens
+    // of milliseconds at the lowest crossovers, so a window that is flat in the middle
+    // keeps their transition band sharp; the taper, which reaches zero at both ends (tap 0
+    // and the omitted tap 2 * centre), keeps the stop band clean. The response is exactly
+    // symmetric about the centre.
+    constexpr double taper = 0.5;
     const auto omega = twoPi * crossoverHz;
     const auto a = omega / std::sqrt (2.0);
     const auto scale = omega / (2.0 * std::sqrt (2.0)) / sampleRate;
     const auto centre = geometry.centre;
-    const auto windowLength = static_cast<double> (2 * centre);
 
     std::vector<double> taps (static_cast<size_t> (geometry.numTaps), 0.0);
     double sum = 0.0;
 
     for (int n = 0; n < geometry.numTaps; ++n)
     {
-        const auto t = std::abs (n - centre) / sampleRate;
-        const auto x = a * t;
-        const auto phase = twoPi * n / windowLength;
-        const auto window = 0.42 - 0.5 * std::cos (phase) + 0.08 * std::cos (2.0 * phase);
+        const auto x = a * std::abs (n - centre) / sampleRate;
+        const auto u = std::abs (n - centre) / static_cast<double> (centre);
+        const auto window = u < 1.0 - taper ? 1.0 : 0.5 + 0.5 * std::cos (twoPi * 0.5 * (u - (1.0 - taper)) / taper);
         const auto value = scale * std::exp (-x) * (std::cos (x) + std::sin (x)) * window;
         taps[static_cast<size_t> (n)] = value;
         sum += value;

@@ -264,7 +264,7 @@ TEST (LinearPhaseProcessor, MovingTheCrossoverHandsOverToTheNewFilterWithoutAJum
     // A 60 Hz tone: its low band grows from -0.5 dB to almost full level as the crossover
     // goes from 100 Hz to 1 kHz; the hand-over fades between the two over a partition.
     constexpr double frequency = 60.0;
-    const auto wave = sine (frequency, 1 << 22, 0.5f);
+    const auto wave = sine (frequency, 1 << 23, 0.5f);
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
     size_t position = 0;
@@ -273,6 +273,8 @@ TEST (LinearPhaseProcessor, MovingTheCrossoverHandsOverToTheNewFilterWithoutAJum
 
     auto run = [&]
     {
+        ASSERT_LT (position + blockSize, wave.size()) << "the new filter never came";
+
         for (int channel = 0; channel < 2; ++channel)
             block.copyFrom (channel, 0, wave.data() + position, blockSize);
 
@@ -298,9 +300,10 @@ TEST (LinearPhaseProcessor, MovingTheCrossoverHandsOverToTheNewFilterWithoutAJum
     for (const auto crossover : { 200.0f, 400.0f, 1000.0f })
     {
         fixture.parent.set ("Frequency", crossover);
+        const auto set = fixture.parent.state.getRawParameterValue ("Frequency")->load();
 
         // The designer runs on its own thread: play on until its filter is taken.
-        while (fixture.processor->getFilterBank().currentCrossover() != crossover)
+        while (fixture.processor->getFilterBank().currentCrossover() != set)
         {
             run();
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -312,9 +315,12 @@ TEST (LinearPhaseProcessor, MovingTheCrossoverHandsOverToTheNewFilterWithoutAJum
     for (int b = 0; b < 20; ++b)
         run();
 
+    // A switch from one filter to the next at once would jump by up to the difference of
+    // the two low bands (0.06 here); faded, no step exceeds the steepest of the full tone.
+    const auto steepest = static_cast<float> (juce::MathConstants<double>::twoPi * frequency / testSampleRate * 0.5);
     EXPECT_TRUE (moved);
-    EXPECT_LT (largestStep, steadyStep * 1.1f);
-    EXPECT_GT (steadyStep, 0.0f);
+    EXPECT_GT (steadyStep, 0.5f * steepest);
+    EXPECT_LT (largestStep, steepest * 1.02f);
 }
 
 } // namespace
