@@ -150,6 +150,25 @@ TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
     EXPECT_NEAR (amplitudeAt (mid, 20.0), 0.5, 0.5 * 0.01);
 }
 
+TEST_P (PluginBinary, ReportsTheLatencyOfTheMethodAndItsChangesWhilePlaying)
+{
+    // "Linear Phase" is choice 1 of 25, normalised 1/24 in both formats.
+    const juce::String linearPhase = "Method=" + juce::String (1.0 / 24.0, 6);
+    const auto result = runHost ({ GetParam().path, "--set-normalised", linearPhase, "--prepare", "--latency",
+                                   "--play", "silence", "--set-normalised", "Method=0", "--wait", "1500", "--latency",
+                                   "--set-normalised", linearPhase, "--wait", "1500", "--latency", "--play-stop" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::StringArray reported;
+
+    for (const auto& line : juce::StringArray::fromLines (result.output))
+        if (line.startsWith ("latency: "))
+            reported.add (line.fromFirstOccurrenceOf ("latency: ", false, false));
+
+    // 80 ms at 48 kHz, none for summing, and back.
+    EXPECT_EQ (reported.joinIntoString (" "), "3840 0 3840") << result.output;
+}
+
 TEST_P (PluginBinary, ClipsTheOutputAtExactlyPlusMinusTwo)
 {
     // At intensity 0 a loud 6 kHz tone leaves the splitter's high band clipped at 2.0;
