@@ -266,6 +266,33 @@ TEST (ParameterControls, AParameterWithManyValueTextsGetsAMenuThatSetsTheChosenI
     tolvane::test::runMessageLoopUntil ([&] { return view->getMenuButton().getButtonText() == "Summing"; });
 }
 
+TEST (ParameterControls, TheMethodMenuOffersTheTwoMethodsAndShowsTheLatency)
+{
+    AudioPluginAudioProcessor processor;
+    tolvane::test::OpenEditor open (processor);
+    auto& panel = open.mainScreen().getParameterPanels().getMethodPanel();
+    auto& view = panel.getView();
+    auto* raw = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[Parameters::methodIndex]);
+    ASSERT_NE (raw, nullptr);
+
+    EXPECT_EQ (view.getProps().values, juce::StringArray ({ "Summing", "Linear Phase" }));
+    EXPECT_EQ (view.getMenuButton().getButtonText(), "Summing");
+    EXPECT_EQ (panel.getLatencyView().getText(), "No latency");
+
+    view.choose ("Linear Phase");
+    EXPECT_EQ (raw->getIndex(), 1);
+    tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "80 ms latency"; });
+    EXPECT_EQ (view.getMenuButton().getButtonText(), "Linear Phase");
+
+    // Under the solo switch's header, inside its panel: the card keeps its height.
+    auto& solo = open.mainScreen().getParameterPanels().getLowBandSoloPanel();
+    EXPECT_TRUE (solo.getBounds().contains (panel.getBounds())) << solo.getBounds().toString() << " " << panel.getBounds().toString();
+    EXPECT_FALSE (panel.getLatencyView().getBounds().isEmpty());
+
+    raw->setValueNotifyingHost (0.0f);
+    tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "No latency"; });
+}
+
 TEST (ParameterControls, HostAndAutomationChangesMoveTheBarTheTextAndTheSwitch)
 {
     AudioPluginAudioProcessor processor;
