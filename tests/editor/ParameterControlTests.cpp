@@ -284,10 +284,16 @@ TEST (ParameterControls, TheMethodMenuOffersTheTwoMethodsAndShowsTheLatency)
     tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "80 ms latency"; });
     EXPECT_EQ (view.getMenuButton().getButtonText(), "Linear Phase");
 
-    // Under the solo switch's header, inside its panel: the card keeps its height.
-    auto& solo = open.mainScreen().getParameterPanels().getLowBandSoloPanel();
-    EXPECT_TRUE (solo.getBounds().contains (panel.getBounds())) << solo.getBounds().toString() << " " << panel.getBounds().toString();
-    EXPECT_FALSE (panel.getLatencyView().getBounds().isEmpty());
+    // The menu sits under the solo switch, inside the solo panel: the card keeps its height.
+    auto& panels = open.mainScreen().getParameterPanels();
+    auto& solo = panels.getLowBandSoloPanel();
+    auto& menu = view.getMenuButton();
+    const auto menuArea = panels.getLocalArea (&menu, menu.getLocalBounds());
+    const auto soloSwitch = panels.getLocalArea (solo.getView(), solo.getView()->getLocalBounds().removeFromTop (40));
+    EXPECT_TRUE (solo.getBounds().contains (menuArea)) << solo.getBounds().toString() << " " << menuArea.toString();
+    EXPECT_GE (menuArea.getY(), soloSwitch.getY() + 36) << soloSwitch.toString() << " " << menuArea.toString();
+    EXPECT_FLOAT_EQ (panels.preferredSize().y, static_cast<float> (solo.getBottom() - panels.getChildComponent (0)->getY()));
+    EXPECT_GE (static_cast<float> (panel.getLatencyView().getWidth()), std::ceil (panel.getLatencyView().getIdealWidth()));
 
     raw->setValueNotifyingHost (0.0f);
     tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "No latency"; });

@@ -10,14 +10,14 @@ namespace brellis
 
 namespace
 {
-    constexpr float latencySpacing = 10.0f;
+    constexpr float latencySpacing = 8.0f;
 }
 
 MethodPanel::MethodPanel (std::shared_ptr<ObservableAudioProcessorParameter> parameterToUse, std::optional<float> widthToUse)
     : parameter (std::move (parameterToUse)),
       width (widthToUse),
       view ({ parameter->name(), juce::String (ParameterDescriptions::method), width, methodNames(), parameter->currentValueAsText() }),
-      latency ({}, TolvaneLookAndFeel::bodyFont(), Palette::lightGray().withAlpha (0.6f), juce::Justification::centredRight)
+      latency ({}, TolvaneLookAndFeel::smallFont(), Palette::lightGray().withAlpha (0.6f), juce::Justification::centredRight)
 {
     auto* p = parameter.get();
     view.onClick = [p] (const juce::String& text)
@@ -30,6 +30,10 @@ MethodPanel::MethodPanel (std::shared_ptr<ObservableAudioProcessorParameter> par
     addAndMakeVisible (view);
     addAndMakeVisible (latency);
     latency.setInterceptsMouseClicks (false, false);
+
+    for (auto* transparent : { static_cast<juce::Component*> (this), static_cast<juce::Component*> (&view),
+                               static_cast<juce::Component*> (&view.getLayout()) })
+        transparent->setInterceptsMouseClicks (false, true);
 
     refresh();
     subscription = parameter->willChange().subscribe ([this] (const ModelChange&) { refresh(); });
@@ -50,8 +54,7 @@ juce::String MethodPanel::latencyText (const juce::String& methodName)
 
 juce::Point<float> MethodPanel::preferredSize() const
 {
-    return { width.value_or (ParameterPanelLayout::defaultWidth) + 2.0f * ParameterPanelLayout::horizontalInset,
-             2.0f * ParameterPanelLayout::verticalPadding + ParameterPanelLayout::headerHeight };
+    return ParameterPanelLayout::preferredSize (width);
 }
 
 void MethodPanel::refresh()

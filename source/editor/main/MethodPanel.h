@@ -12,8 +12,9 @@ namespace brellis
 
 /** The "Method" parameter as a menu of the methods the processor has ("Summing" and
     "Linear Phase"), with the latency the selected one adds beside it ("80 ms latency",
-    or "No latency"). One header row high: it fits in the space a switch panel leaves
-    under its own header. */
+    or "No latency"). A panel with a header row only: placed over the empty content area
+    of a switch panel, it takes no room of its own. Only the menu and the name take
+    clicks, so the panel under it stays usable. */
 class MethodPanel : public juce::Component
 {
 public:
@@ -25,7 +26,7 @@ public:
     /** What the latency text says for a method's name. */
     static juce::String latencyText (const juce::String& methodName);
 
-    /** The panel's size: a header row with its vertical padding. */
+    /** The panel's size, as any parameter panel's; all but its header row is empty. */
     juce::Point<float> preferredSize() const;
 
     ChoiceParameterPanelView& getView() noexcept { return view; }

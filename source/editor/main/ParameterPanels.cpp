@@ -28,9 +28,9 @@ juce::Point<float> ParameterPanels::preferredSize() const
     const auto a = frequency->preferredSize();
     const auto b = intensity->preferredSize();
     const auto c = lowBandSolo->preferredSize();
-    const auto d = method->preferredSize();
-    return { juce::jmax (a.x + panelSpacing + b.x, c.x, d.x),
-             juce::jmax (a.y, b.y) + rowSpacing + juce::jmax (c.y, methodOffset + d.y) };
+    // The method panel's header row lies within the solo panel; below it the method panel
+    // is empty, and the card may cut that part off.
+    return { juce::jmax (a.x + panelSpacing + b.x, c.x), juce::jmax (a.y, b.y) + rowSpacing + c.y };
 }
 
 void ParameterPanels::resized()

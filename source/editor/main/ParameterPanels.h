@@ -28,8 +28,10 @@ public:
     ParameterPanel& getLowBandSoloPanel() noexcept { return *lowBandSolo; }
     MethodPanel& getMethodPanel() noexcept { return *method; }
 
-    /** How far below the top of the solo panel the method panel starts. */
-    static constexpr float methodOffset = ParameterPanelLayout::headerHeight + 12.0f;
+    /** How far below the top of the solo panel the method panel starts: its header row
+        then lies under the solo switch, with room for the switch and the menu button,
+        and ends within the solo panel. */
+    static constexpr float methodOffset = ParameterPanelLayout::headerHeight + 14.0f;
 
     void resized() override;
 
