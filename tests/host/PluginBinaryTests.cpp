@@ -154,8 +154,10 @@ TEST_P (PluginBinary, ReportsTheLatencyOfTheMethodAndItsChangesWhilePlaying)
 {
     // "Linear Phase" is choice 1 of 25, normalised 1/24 in both formats.
     const juce::String linearPhase = "Method=" + juce::String (1.0 / 24.0, 6);
-    const auto result = runHost ({ GetParam().path, "--set-normalised", linearPhase, "--prepare", "--latency",
-                                   "--play", "silence", "--set-normalised", "Method=0", "--wait", "1500", "--latency",
+    // An LV2 plug-in sees its parameters only while it runs, so each reading is taken
+    // while playing, after the renewal has had time to finish.
+    const auto result = runHost ({ GetParam().path, "--play", "silence", "--set-normalised", linearPhase, "--wait", "1500",
+                                   "--latency", "--set-normalised", "Method=0", "--wait", "1500", "--latency",
                                    "--set-normalised", linearPhase, "--wait", "1500", "--latency", "--play-stop" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
