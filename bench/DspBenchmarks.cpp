@@ -6,6 +6,8 @@
 // and the bands back, and scanning both bands for non-finite samples (the scans alone are
 // measured as Guard/...). Before the benchmarks run, the floor is checked against the
 // processor sample by sample at several settings, changed between blocks.
+// LinearPhase/... is the linear-phase method's processor on the same cases; its cost is
+// printed as a ratio to the summing processor's (MainProcessor/...) from the same run.
 
 #include "core/ParameterFactory.h"
 #include "core/PluginProcessor.h"
@@ -283,6 +285,29 @@ void processorBenchmark (benchmark::State& state, const Description& d)
                                                           | benchmark::Counter::kInvert);
 }
 
+/** The linear-phase method: the same cases, with "Method" set to "Linear Phase". */
+void linearPhaseBenchmark (benchmark::State& state, const Description& d)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    ParameterParent parent;
+    parent.set ("Method", 1.0f);
+    auto processor = makeProcessor (parent, d, blockSize);
+    juce::AudioBuffer<float> audio (d.set.size(), blockSize);
+    fillNoise (audio, 1);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        processor->processBlock (audio, midi);
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
 void floorBenchmark (benchmark::State& state, const Description& d)
 {
     const auto blockSize = static_cast<int> (state.range (0));
@@ -419,6 +444,13 @@ public:
                     GetOutputStream() << "ratio plugin/processor " << suffix << ": "
                                       << plugin->second / processor->second << "\n";
 
+                // The linear-phase method over the summing one, per channel alike.
+                const auto linearPhase = times.find ("LinearPhase/" + suffix);
+
+                if (linearPhase != times.end() && processor != times.end())
+                    GetOutputStream() << "ratio linear-phase/summing " << suffix << ": "
+                                      << linearPhase->second / processor->second << "\n";
+
                 // The non-finite guard's scans, part of the plug-in's cost.
                 const auto guard = times.find ("Guard/" + suffix);
 
@@ -448,6 +480,8 @@ int main (int argc, char** argv)
     for (const auto& d : descriptions)
     {
         benchmark::RegisterBenchmark (("MainProcessor/" + std::string (d.name)).c_str(), processorBenchmark, d)
+            ->Arg (64)->Arg (512)->Arg (4096);
+        benchmark::RegisterBenchmark (("LinearPhase/" + std::string (d.name)).c_str(), linearPhaseBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);
         benchmark::RegisterBenchmark (("Floor/" + std::string (d.name)).c_str(), floorBenchmark, d)
             ->Arg (64)->Arg (512)->Arg (4096);

@@ -15,9 +15,10 @@ namespace
 
 std::unique_ptr<juce::AudioParameterChoice> ParameterFactory::makeMethodParameter()
 {
-    juce::StringArray choices { "Summing" };
+    // Index 1 is the linear-phase method; the spare choices process by summing.
+    juce::StringArray choices { "Summing", "Linear Phase" };
 
-    for (int i = 1; i < numMethodChoices; ++i)
+    for (int i = 2; i < numMethodChoices; ++i)
         choices.add ("N/A");
 
     return std::make_unique<DestructionBroadcastingParameter<juce::AudioParameterChoice>> (juce::ParameterID { methodID, 0 },

@@ -35,6 +35,9 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor()
     busService = std::make_unique<ProcessorBusService> (*mainProcessor, *channelList);
     channelList->addChangeListener (busService.get());
 
+    if (auto* method = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (ParameterFactory::methodID)))
+        busService->watchMethod (*method);
+
     stateReplacingService = std::make_unique<PluginStateReplacingService> (pluginState);
     stateSnapshot = std::make_unique<PluginStateSnapshot> (pluginState, pluginStateTree);
     channelList->addChangeListener (&channelListMirror);
@@ -110,6 +113,10 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     // half of them.
     mainProcessor->setChannelInfoList (channelInfosForPreparation());
     mainProcessor->prepareToPlay (sampleRate, samplesPerBlock);
+
+    // The linear-phase method delays the signal; the host compensates what is reported here
+    // (and, after a change of method, what the renewal reports from the message thread).
+    setLatencySamples (mainProcessor->getLatencySamples());
 
     inputTap.prepareToPlay (sampleRate, samplesPerBlock);
     outputTap.prepareToPlay (sampleRate, samplesPerBlock);

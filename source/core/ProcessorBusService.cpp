@@ -13,7 +13,38 @@ ProcessorBusService::ProcessorBusService (IGracefulUpdatableMainProcessor& mainP
 
 ProcessorBusService::~ProcessorBusService()
 {
+    stopTimer();
     channelList.removeChangeListener (this);
+}
+
+void ProcessorBusService::watchMethod (juce::AudioParameterChoice& method)
+{
+    methodParameter = &method;
+    lastMethod = selectedMethod();
+    startTimer (methodWatchIntervalMs);
+}
+
+ProcessingMethod ProcessorBusService::selectedMethod() const
+{
+    return methodParameter != nullptr ? methodForChoice (methodParameter->getIndex()) : ProcessingMethod::summing;
+}
+
+void ProcessorBusService::timerCallback()
+{
+    checkMethod();
+}
+
+void ProcessorBusService::checkMethod()
+{
+    const auto method = selectedMethod();
+
+    if (method == lastMethod)
+        return;
+
+    // The factory builds for the method in force when the rebuild runs.
+    lastMethod = method;
+    last = channelInfoListOf (channelList);
+    mainProcessor.requestToRenewMainProcessor (last);
 }
 
 ChannelInfoList ProcessorBusService::channelInfoListOf (const IChannelList& list)

@@ -23,7 +23,8 @@ void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoLis
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    adoptSwitchedStandby();
+    if (adoptSwitchedStandby())
+        reportLatencyToParent();
 
     {
         const juce::ScopedLock lock (preparationLock);
@@ -34,7 +35,7 @@ void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoLis
         // Already playing exactly this (a preparation built it): nothing to renew.
         if (getFadeState() == FadingIn && mainProcessor != nullptr && standby == nullptr
             && fitted == installedChannelInfoList && parentProcessor.getBusesLayout() == installedLayout
-            && isMainProcessorReady.load())
+            && factory->methodFor (parentProcessor) == installedMethod && isMainProcessorReady.load())
         {
             pendingChannelInfoList = std::move (list);
             return;
@@ -54,6 +55,7 @@ void GracefulUpdatableMainProcessor::requestToRenewMainProcessor (ChannelInfoLis
 
             standby = std::move (created);
             standbyChannelInfoList = pendingChannelInfoList;
+            standbyMethod = factory->methodFor (parentProcessor);
         }
     }
 
@@ -79,7 +81,13 @@ bool GracefulUpdatableMainProcessor::isSettled() const
 {
     const juce::ScopedLock lock (preparationLock);
     return mainProcessor != nullptr && isMainProcessorReady.load() && isAtFullLevel() && standby == nullptr
-        && active.load() == mainProcessor.get();
+        && active.load() == mainProcessor.get() && factory->methodFor (parentProcessor) == installedMethod;
+}
+
+ProcessingMethod GracefulUpdatableMainProcessor::getInstalledMethod() const
+{
+    const juce::ScopedLock lock (preparationLock);
+    return installedMethod;
 }
 
 std::unique_ptr<IMainProcessor> GracefulUpdatableMainProcessor::build()
@@ -101,6 +109,8 @@ void GracefulUpdatableMainProcessor::install (std::unique_ptr<IMainProcessor> cr
     installedLayout = parentProcessor.getBusesLayout();
     installedChannelInfoList = pendingChannelInfoList;
     installedChannelInfoList.resize (static_cast<size_t> (juce::jmax (0, parentProcessor.getTotalNumOutputChannels())), ChannelInfo { false });
+    installedMethod = factory->methodFor (parentProcessor);
+    setLatencySamples (created->getLatencySamples());
 
     auto previous = std::exchange (mainProcessor, std::move (created));
     active.store (mainProcessor.get());
@@ -111,6 +121,8 @@ void GracefulUpdatableMainProcessor::install (std::unique_ptr<IMainProcessor> cr
 
 void GracefulUpdatableMainProcessor::onBecomeSilent()
 {
+    int latency = 0;
+
     {
         const juce::ScopedLock lock (preparationLock);
 
@@ -122,9 +134,25 @@ void GracefulUpdatableMainProcessor::onBecomeSilent()
             adoptSwitchedStandby();
 
         install (build());
+        latency = mainProcessor->getLatencySamples();
     }
 
-    startFadingIn();
+    reportLatencyToParent();
+
+    // A processor with latency starts from an empty delay line: the fade-in waits it out.
+    startFadingIn (latency);
+}
+
+void GracefulUpdatableMainProcessor::reportLatencyToParent()
+{
+    // The host is told from the message thread, where it may ask for the latency at once.
+    parentProcessor.setLatencySamples (getLatencySamples());
+}
+
+int GracefulUpdatableMainProcessor::fadeInHoldOnAudioThread() const noexcept
+{
+    auto* processor = active.load (std::memory_order_acquire);
+    return processor != nullptr ? processor->getLatencySamples() : 0;
 }
 
 bool GracefulUpdatableMainProcessor::switchToStandbyOnAudioThread() noexcept
@@ -151,26 +179,30 @@ bool GracefulUpdatableMainProcessor::waitsForRebuildWhenSilent() const noexcept
 
 void GracefulUpdatableMainProcessor::onWatchFade()
 {
-    adoptSwitchedStandby();
+    if (adoptSwitchedStandby())
+        reportLatencyToParent();
 }
 
-void GracefulUpdatableMainProcessor::adoptSwitchedStandby()
+bool GracefulUpdatableMainProcessor::adoptSwitchedStandby()
 {
     const juce::ScopedLock lock (preparationLock);
 
     // Offered and no longer on offer: the audio thread took it, and took it only after
     // it had finished with the processor it replaces.
     if (standby == nullptr || standbyOffer.load() != nullptr)
-        return;
+        return false;
 
     installedLayout = parentProcessor.getBusesLayout();
     installedChannelInfoList = standbyChannelInfoList;
     installedChannelInfoList.resize (static_cast<size_t> (juce::jmax (0, parentProcessor.getTotalNumOutputChannels())), ChannelInfo { false });
+    installedMethod = standbyMethod;
+    setLatencySamples (standby->getLatencySamples());
 
     auto previous = std::exchange (mainProcessor, std::move (standby));
     isMainProcessorReady.store (true);
     ++numRenewals;
     previous.reset();
+    return true;
 }
 
 void GracefulUpdatableMainProcessor::prepareToPlayImpl (double, int)

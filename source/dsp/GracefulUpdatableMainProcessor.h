@@ -46,8 +46,13 @@ public:
         ones are non-LFE. */
     void setChannelInfoList (ChannelInfoList list);
 
-    /** True when the current main processor runs at full level with no renewal under way. */
+    /** True when the current main processor runs at full level with no renewal under way,
+        and uses the method the parent's parameters select. The latency this processor
+        reports (getLatencySamples) is the installed main processor's. */
     bool isSettled() const;
+
+    /** The method of the installed main processor. */
+    ProcessingMethod getInstalledMethod() const;
 
     /** How many main processors have been installed so far. */
     int getNumRenewals() const noexcept { return numRenewals.load(); }
@@ -62,6 +67,7 @@ protected:
     void releaseResourcesImpl() override;
     void onBecomeSilent() override;
     bool switchToStandbyOnAudioThread() noexcept override;
+    int fadeInHoldOnAudioThread() const noexcept override;
     bool hasStandbyOffer() const noexcept override;
     void onWatchFade() override;
     bool waitsForRebuildWhenSilent() const noexcept override;
@@ -74,8 +80,13 @@ private:
     /** Under the preparation lock, while the audio thread does not use the current one. */
     void install (std::unique_ptr<IMainProcessor> created);
 
-    /** Message thread: takes ownership of a standby the audio thread has switched to. */
-    void adoptSwitchedStandby();
+    /** Message thread: takes ownership of a standby the audio thread has switched to.
+        Returns true if it did. */
+    bool adoptSwitchedStandby();
+
+    /** Message thread, outside the preparation lock: tells the parent the latency of the
+        processor installed now. */
+    void reportLatencyToParent();
 
     juce::AudioProcessor& parentProcessor;
     std::unique_ptr<IMainProcessor> mainProcessor;
@@ -86,6 +97,8 @@ private:
     // What the installed processor was built for.
     ChannelInfoList installedChannelInfoList;
     juce::AudioProcessor::BusesLayout installedLayout;
+    ProcessingMethod installedMethod = ProcessingMethod::summing;
+    ProcessingMethod standbyMethod = ProcessingMethod::summing;
 
     // The processor the audio thread runs: the installed one, or a standby it switched to.
     std::atomic<IMainProcessor*> active { nullptr };

@@ -73,6 +73,25 @@ void IGracefulUpdatableProcessor::processBlock (juce::AudioBuffer<float>& buffer
         return;
     }
 
+    if (state == FadingIn)
+    {
+        if (pendingFadeInHold.load (std::memory_order_relaxed) != 0)
+            fadeInHoldRemaining = pendingFadeInHold.exchange (0);
+
+        // Waiting out the new processor's latency: it runs, and the block stays silent.
+        if (fadeInHoldRemaining > 0)
+        {
+            processBlockImpl (buffer, midi);
+            buffer.clear();
+            fadeInHoldRemaining -= numSamples;
+            return;
+        }
+    }
+    else
+    {
+        fadeInHoldRemaining = 0;
+    }
+
     const auto target = state == FadingOut ? silenceFloorDb : fullLevelDb;
     const auto startGain = gainForLevel (fadeLevelDb.getCurrentValue());
     fadeLevelDb.setTargetValue (target);
@@ -89,6 +108,7 @@ void IGracefulUpdatableProcessor::processBlock (juce::AudioBuffer<float>& buffer
         {
             if (switchToStandbyOnAudioThread())
             {
+                fadeInHoldRemaining = fadeInHoldOnAudioThread();
                 fadeState.store (FadingIn);
 
                 // A newer processor offered meanwhile: fade out again for it.
@@ -130,6 +150,8 @@ void IGracefulUpdatableProcessor::installedAtFullLevel()
     fadeLevelDb.setCurrentAndTargetValue (fullLevelDb);
     fadeState.store (FadingIn);
     atFullLevel.store (true);
+    pendingFadeInHold.store (0);
+    fadeInHoldRemaining = 0;
 }
 
 void IGracefulUpdatableProcessor::watchFade()
@@ -137,9 +159,10 @@ void IGracefulUpdatableProcessor::watchFade()
     silenceWatcher.startTimer (silenceWatchIntervalMs);
 }
 
-void IGracefulUpdatableProcessor::startFadingIn()
+void IGracefulUpdatableProcessor::startFadingIn (int holdSamples)
 {
     atFullLevel.store (false);
+    pendingFadeInHold.store (juce::jmax (0, holdSamples));
     const auto previous = fadeState.exchange (FadingIn);
 
     if (previous != FadingIn)

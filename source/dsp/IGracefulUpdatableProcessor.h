@@ -68,8 +68,10 @@ protected:
     /** Message thread: keeps watching the fade (see onWatchFade) without starting one. */
     void watchFade();
 
-    /** Message thread: after the rebuild, lets the audio thread fade back in. */
-    void startFadingIn();
+    /** Message thread: after the rebuild, lets the audio thread fade back in. A processor
+        with latency outputs nothing but its empty delay line at first: the fade-in then
+        waits holdSamples (its latency) in silence while the processor fills up. */
+    void startFadingIn (int holdSamples = 0);
 
     /** While no audio runs (preparation): the processor was rebuilt in place and plays at
         full level from the next block, with no fade pending. */
@@ -79,6 +81,10 @@ protected:
         advance was switched in, so the output fades straight back in instead of waiting
         silent for the message thread. Must not allocate, lock or wait. */
     virtual bool switchToStandbyOnAudioThread() noexcept { return false; }
+
+    /** Audio thread, after switchToStandbyOnAudioThread: samples to wait in silence
+        before fading in (the latency of the processor switched in). */
+    virtual int fadeInHoldOnAudioThread() const noexcept { return 0; }
 
     /** Message thread, every few milliseconds while a fade-out is under way. */
     virtual void onWatchFade() {}
@@ -111,6 +117,8 @@ private:
     std::atomic<int> fadeState { FadingIn };
     juce::LinearSmoothedValue<float> fadeLevelDb { fullLevelDb };
     std::atomic<bool> atFullLevel { true };
+    std::atomic<int> pendingFadeInHold { 0 };
+    int fadeInHoldRemaining = 0; // audio thread
     SilenceWatcher silenceWatcher { *this };
 
     static constexpr int silenceWatchIntervalMs = 5;

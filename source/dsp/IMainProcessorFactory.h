@@ -2,6 +2,7 @@
 
 #include "common/ChannelInfo.h"
 #include "dsp/IMainProcessor.h"
+#include "dsp/ProcessingMethod.h"
 
 #include <memory>
 
@@ -20,6 +21,9 @@ public:
     virtual std::unique_ptr<IMainProcessor> create (juce::AudioProcessor* parent,
                                                     const juce::AudioProcessor::BusesLayout& layout,
                                                     ChannelInfoList channelInfoList) = 0;
+
+    /** The method a processor created now for this parent would use. */
+    virtual ProcessingMethod methodFor (const juce::AudioProcessor&) const { return ProcessingMethod::summing; }
 };
 
 } // namespace brellis

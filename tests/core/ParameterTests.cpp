@@ -78,13 +78,15 @@ TEST (Parameters, MethodOffersTwentyFiveChoices)
 
     ASSERT_EQ (method->choices.size(), 25);
     EXPECT_EQ (method->choices[0], "Summing");
+    EXPECT_EQ (method->choices[1], "Linear Phase");
 
-    for (int i = 1; i < 25; ++i)
+    for (int i = 2; i < 25; ++i)
         EXPECT_EQ (method->choices[i], "N/A");
 
     juce::AudioProcessorParameter& asHostSeesIt = *method;
     EXPECT_EQ (asHostSeesIt.getNumSteps(), 25);
-    EXPECT_FLOAT_EQ (method->convertFrom0to1 (asHostSeesIt.getValueForText ("N/A")), 1.0f);
+    EXPECT_FLOAT_EQ (method->convertFrom0to1 (asHostSeesIt.getValueForText ("N/A")), 2.0f);
+    EXPECT_FLOAT_EQ (method->convertFrom0to1 (asHostSeesIt.getValueForText ("Linear Phase")), 1.0f);
     EXPECT_FLOAT_EQ (method->convertFrom0to1 (asHostSeesIt.getValueForText ("Summing")), 0.0f);
 }
 

@@ -11,7 +11,7 @@ namespace
 using namespace tolvane::test;
 using Set = juce::AudioChannelSet;
 
-TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
+TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsAndMethodChangesIncluded)
 {
     if (! ScopedRealtimeCounter::isAvailable())
         GTEST_SKIP() << "allocation hooks are not available in this build";
@@ -70,6 +70,11 @@ TEST (RealtimeProcessing, ProcessBlockNeverAllocatesOrLocksRenewalsIncluded)
             parameters.getParameter ("Intensity")->setValueNotifyingHost (static_cast<float> (round % 4) / 3.0f);
             parameters.getParameter ("Frequency")->setValueNotifyingHost (static_cast<float> (round % 5) / 4.0f);
             parameters.getParameter ("Low Band Solo")->setValueNotifyingHost (round % 2 == 0 ? 1.0f : 0.0f);
+
+            // Rounds 1 and 2 run the linear-phase method: two changes of method, with LFE
+            // changes and crossover moves on it.
+            auto* method = parameters.getParameter ("Method");
+            method->setValueNotifyingHost (method->convertTo0to1 (round % 4 == 1 || round % 4 == 2 ? 1.0f : 0.0f));
             running.setFlag (round % 2, round % 4 < 2);
             runMessageLoopUntil ([&] { return running.processor.isSignalPathSettled(); });
         }

@@ -303,12 +303,12 @@ TEST (MainProcessor, BlockSizesDoNotChangeTheResult)
     }
 }
 
-TEST (MainProcessor, MethodChangesNothing)
+TEST (MainProcessor, SpareMethodChoicesProcessLikeSumming)
 {
     const auto input = noise (2, 4096, 9);
     juce::AudioBuffer<float> first;
 
-    for (auto method : { 0.0f, 1.0f, 12.0f, 24.0f })
+    for (auto method : { 0.0f, 2.0f, 12.0f, 24.0f })
     {
         ParameterParent parent;
         parent.set ("Intensity", 70.0f);

@@ -1,4 +1,5 @@
-// The audio thread's side of the main processor allocates nothing and takes no lock.
+// The audio thread's side of the main processors allocates nothing and takes no lock, for
+// both methods, while the crossover moves.
 
 #include "DspTestSupport.h"
 #include "support/RealtimeCounters.h"
@@ -28,17 +29,25 @@ TEST (MainProcessorRealtime, ProcessBlockNeitherAllocatesNorLocks)
     constexpr int prepared = 512;
     const int blockSizes[] = { 512, 64, 1, 333, 512 };
 
+    for (const auto method : { 0.0f, 1.0f })
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        SCOPED_TRACE (method == 0.0f ? "summing" : "linear phase");
         ParameterParent parent;
-        auto processor = makeMainProcessor (parent, channelList (c.numChannels, c.lfe), prepared);
+        parent.set ("Method", method);
+        const auto list = channelList (c.numChannels, c.lfe);
+        auto processor = brellis::MainProcessorFactory().create (
+            &parent, layoutOf (juce::AudioChannelSet::discreteChannels (c.numChannels)), list);
+        processor->setRateAndBufferSizeDetails (testSampleRate, prepared);
+        processor->prepareToPlay (testSampleRate, prepared);
         juce::AudioBuffer<float> audio (c.numChannels, prepared);
         juce::MidiBuffer midi;
         juce::Random random (1);
         RealtimeCounts total;
 
-        for (int b = 0; b < 3000; ++b)
+        // The linear-phase method costs more per block; fewer blocks still see many hand-overs.
+        for (int b = 0, numBlocks = method == 0.0f ? 3000 : 600; b < numBlocks; ++b)
         {
             // A host changes parameters between blocks.
             parent.set ("Intensity", random.nextFloat() * 100.0f);

@@ -83,7 +83,7 @@ TEST (MainScreenLayout, MarginsHeaderAndMeterFollowTheWindowSize)
     }
 }
 
-TEST (MainScreenLayout, ParameterCardHoldsFrequencyAndIntensityAboveLowBandSoloWithTheirHelpTexts)
+TEST (MainScreenLayout, ParameterCardHoldsFrequencyAndIntensityAboveLowBandSoloAndMethodWithTheirHelpTexts)
 {
     AudioPluginAudioProcessor processor;
     OpenEditor open (processor);
@@ -96,7 +96,9 @@ TEST (MainScreenLayout, ParameterCardHoldsFrequencyAndIntensityAboveLowBandSoloW
     EXPECT_EQ (frequency.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (intensity.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (solo.getKind(), ParameterPanel::Kind::boolean);
-    EXPECT_EQ (panels.getNumChildComponents(), 4); // the three panels and the correlation strip: no "Method" control
+    EXPECT_EQ (panels.getNumChildComponents(), 5); // and the "Method" menu under the solo switch, and the correlation strip
+    EXPECT_EQ (panels.getMethodPanel().getView().getLayout().getNameView().getTooltip(),
+               juce::String ("Method\n\n") + ParameterDescriptions::method);
 
     EXPECT_EQ (frequency.getY(), intensity.getY());
     EXPECT_LT (frequency.getX(), intensity.getX());

@@ -256,7 +256,7 @@ TEST (ParameterControls, AParameterWithManyValueTextsGetsAMenuThatSetsTheChosenI
     ASSERT_NE (raw, nullptr);
     raw->addListener (&listener);
 
-    view->choose ("N/A");
+    view->choose ("Linear Phase");
     EXPECT_EQ (raw->getIndex(), 1);
     EXPECT_EQ (gestures, 2); // begin and end
     raw->removeListener (&listener);
@@ -264,6 +264,39 @@ TEST (ParameterControls, AParameterWithManyValueTextsGetsAMenuThatSetsTheChosenI
     // The host changes it back: the menu follows.
     raw->setValueNotifyingHost (0.0f);
     tolvane::test::runMessageLoopUntil ([&] { return view->getMenuButton().getButtonText() == "Summing"; });
+}
+
+TEST (ParameterControls, TheMethodMenuOffersTheTwoMethodsAndShowsTheLatency)
+{
+    AudioPluginAudioProcessor processor;
+    tolvane::test::OpenEditor open (processor);
+    auto& panel = open.mainScreen().getParameterPanels().getMethodPanel();
+    auto& view = panel.getView();
+    auto* raw = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[Parameters::methodIndex]);
+    ASSERT_NE (raw, nullptr);
+
+    EXPECT_EQ (view.getProps().values, juce::StringArray ({ "Summing", "Linear Phase" }));
+    EXPECT_EQ (view.getMenuButton().getButtonText(), "Summing");
+    EXPECT_EQ (panel.getLatencyView().getText(), "No latency");
+
+    view.choose ("Linear Phase");
+    EXPECT_EQ (raw->getIndex(), 1);
+    tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "80 ms latency"; });
+    EXPECT_EQ (view.getMenuButton().getButtonText(), "Linear Phase");
+
+    // The menu sits under the solo switch, inside the solo panel: the card keeps its height.
+    auto& panels = open.mainScreen().getParameterPanels();
+    auto& solo = panels.getLowBandSoloPanel();
+    auto& menu = view.getMenuButton();
+    const auto menuArea = panels.getLocalArea (&menu, menu.getLocalBounds());
+    const auto soloSwitch = panels.getLocalArea (solo.getView(), solo.getView()->getLocalBounds().removeFromTop (40));
+    EXPECT_TRUE (solo.getBounds().contains (menuArea)) << solo.getBounds().toString() << " " << menuArea.toString();
+    EXPECT_GE (menuArea.getY(), soloSwitch.getY() + 36) << soloSwitch.toString() << " " << menuArea.toString();
+    EXPECT_FLOAT_EQ (panels.preferredSize().y, static_cast<float> (solo.getBottom() - panels.getChildComponent (0)->getY()));
+    EXPECT_GE (static_cast<float> (panel.getLatencyView().getWidth()), std::ceil (panel.getLatencyView().getIdealWidth()));
+
+    raw->setValueNotifyingHost (0.0f);
+    tolvane::test::runMessageLoopUntil ([&] { return panel.getLatencyView().getText() == "No latency"; });
 }
 
 TEST (ParameterControls, HostAndAutomationChangesMoveTheBarTheTextAndTheSwitch)

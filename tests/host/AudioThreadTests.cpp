@@ -93,6 +93,25 @@ TEST_P (AudioThreadInBinaries, ProcessingAllocatesNothingThroughARenewal)
     EXPECT_EQ (count.allocations, 0);
 }
 
+TEST_P (AudioThreadInBinaries, ProcessingAllocatesNothingThroughMethodChangesAndCrossoverMoves)
+{
+    // To the linear-phase method and back while noise plays, moving the crossover on the
+    // way: two renewals and new filters handed to the audio thread.
+    const juce::String linearPhase = "Method=" + juce::String (1.0 / 24.0, 6);
+    const auto result = runHost ({ GetParam().path, "--play", "noise", "--set-normalised", linearPhase,
+                                   "--wait-for-latency", "3840", "--set", "Frequency=40", "--set", "Frequency=250",
+                                   "--set", "Frequency=900", "--set-normalised", "Method=0", "--wait-for-latency", "0",
+                                   "--play-stop", "--allocations" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto count = lastAllocationCount (result.output);
+
+    if (! count.available)
+        GTEST_SKIP() << "this build keeps the sanitizer's allocator";
+
+    EXPECT_GT (count.processCalls, 0);
+    EXPECT_EQ (count.allocations, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, AudioThreadInBinaries, testing::ValuesIn (pluginBinaries()), FormatName {});
 
 } // namespace

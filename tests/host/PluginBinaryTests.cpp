@@ -150,6 +150,28 @@ TEST_P (PluginBinary, RemovesTheSideBelowTheCrossoverAndKeepsItAbove)
     EXPECT_NEAR (amplitudeAt (mid, 20.0), 0.5, 0.5 * 0.01);
 }
 
+TEST_P (PluginBinary, ReportsTheLatencyOfTheMethodAndItsChangesWhilePlaying)
+{
+    // "Linear Phase" is choice 1 of 25, normalised 1/24 in both formats.
+    const juce::String linearPhase = "Method=" + juce::String (1.0 / 24.0, 6);
+    // An LV2 plug-in sees its parameters only while it runs, so the method changes while
+    // playing; each change renews the signal path, and the host waits until the plug-in
+    // reports the new latency (a hang here is ended by the test's timeout).
+    const auto result = runHost ({ GetParam().path, "--play", "silence", "--latency", "--set-normalised", linearPhase,
+                                   "--wait-for-latency", "3840", "--set-normalised", "Method=0", "--wait-for-latency", "0",
+                                   "--set-normalised", linearPhase, "--wait-for-latency", "3840", "--play-stop" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::StringArray reported;
+
+    for (const auto& line : juce::StringArray::fromLines (result.output))
+        if (line.startsWith ("latency: "))
+            reported.add (line.fromFirstOccurrenceOf ("latency: ", false, false));
+
+    // 80 ms at 48 kHz, none for summing, and back.
+    EXPECT_EQ (reported.joinIntoString (" "), "0 3840 0 3840") << result.output;
+}
+
 TEST_P (PluginBinary, ClipsTheOutputAtExactlyPlusMinusTwo)
 {
     // At intensity 0 a loud 6 kHz tone leaves the splitter's high band clipped at 2.0;

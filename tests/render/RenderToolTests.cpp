@@ -375,6 +375,7 @@ INSTANTIATE_TEST_SUITE_P (
     Cases, RefusedCommand,
     testing::Values (
         ErrorCase { "MissingInput", { "render", "nothing.wav", "-o", "out.wav" }, 1, "no such file" },
+        ErrorCase { "UnknownMethod", { "render", "in.wav", "-o", "out.wav", "--method", "cubic" }, 2, "unknown method 'cubic'" },
         ErrorCase { "InputIsAFolder", { "render", "folder.wav", "-o", "out.wav" }, 1, "is a folder" },
         ErrorCase { "UnreadableInput", { "render", "garbage.wav", "-o", "out.wav" }, 1, "not a readable WAV" },
         ErrorCase { "UnsupportedInputFormat", { "render", "song.mp3", "-o", "out.wav" }, 1, "unsupported format '.mp3'" },
@@ -551,6 +552,66 @@ TEST (Render, ProgressBarOnlyOnATerminalAndNotWhenQuiet)
     EXPECT_EQ (lines (silent.out).size(), 1) << silent.out;
 }
 
+TEST (Render, LinearPhaseOutputIsAlignedWithTheInputAndAsLong)
+{
+    // At intensity 0 the linear-phase split adds up to the input: once its latency is
+    // compensated, the output is the input, sample for sample, at any block size. (The
+    // summing method's crossover would shift the phase instead.) At 100 % the 20 Hz side
+    // goes and the 2 kHz side stays, in place.
+    ScratchFolder folder;
+    constexpr double rate = 44100.0;
+    constexpr int length = 30000; // shorter than a second, longer than the latency
+    juce::AudioBuffer<float> input (2, length);
+    juce::Random random (5);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto wide = 0.3f * std::sin (juce::MathConstants<float>::twoPi * 20.0f * static_cast<float> (i) / 44100.0f);
+        const auto noise = 0.2f * (random.nextFloat() - 0.5f);
+        input.setSample (0, i, wide + noise);
+        input.setSample (1, i, -wide + noise);
+    }
+
+    writeAudio (folder.file ("in.wav"), input, rate, 32);
+
+    for (const auto* block : { "64", "4096" })
+    {
+        const auto result = runTool ({ "render", "in.wav", "-o", "out.wav", "--overwrite", "--method", "linear-phase",
+                                       "--intensity", "0", "--block", block }, folder.path());
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        const auto output = readAudio (folder.file ("out.wav"));
+        ASSERT_EQ (output.audio.getNumSamples(), length) << block;
+        EXPECT_EQ (output.sampleRate, rate);
+
+        float worst = 0.0f;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                worst = juce::jmax (worst, std::abs (output.audio.getSample (channel, i) - input.getSample (channel, i)));
+
+        EXPECT_LT (worst, 1.0e-6f) << block;
+    }
+
+    const auto result = runTool ({ "render", "in.wav", "-o", "mono.wav", "--method", "linear-phase" }, folder.path());
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto output = readAudio (folder.file ("mono.wav")).audio;
+    ASSERT_EQ (output.getNumSamples(), length);
+
+    // Past the filter's run-in at the start, the channels agree: the side is gone, while
+    // the noise, mostly above the crossover, stays where it was.
+    double side = 0.0, moved = 0.0, kept = 0.0;
+
+    for (int i = 4000; i < length - 4000; ++i)
+    {
+        side += std::abs (output.getSample (0, i) - output.getSample (1, i));
+        moved += std::abs (input.getSample (0, i) - input.getSample (1, i));
+        kept += std::abs ((output.getSample (0, i) + output.getSample (1, i)) - (input.getSample (0, i) + input.getSample (1, i)));
+    }
+
+    EXPECT_LT (side, 0.05 * moved);
+    EXPECT_LT (kept, 1.0e-3 * moved);
+}
+
 //==============================================================================
 TEST (Info, ListsProductVersionAndEveryParameter)
 {
@@ -560,12 +621,14 @@ TEST (Info, ListsProductVersionAndEveryParameter)
     EXPECT_EQ (result.err, "");
 
     const auto output = lines (result.out);
-    ASSERT_EQ (output.size(), 6) << result.out;
+    ASSERT_EQ (output.size(), 7) << result.out;
     EXPECT_EQ (output[0], juce::String ("Tolvane ") + brellis::versionString);
-    EXPECT_EQ (output[2].trim(), "Method: 25 choices (Summing, N/A), default Summing");
+    EXPECT_EQ (output[2].trim(), "Method: 25 choices (Summing, Linear Phase, N/A), default Summing");
     EXPECT_EQ (output[3].trim(), "Intensity: 0.0 to 100.0 %, default 100.0 %");
     EXPECT_EQ (output[4].trim(), "Frequency: 10.0 to 1000.0 Hz, default 100.0 Hz");
     EXPECT_EQ (output[5].trim(), "Low Band Solo: Off or On, default Off");
+    EXPECT_EQ (output[6], "Methods (--method): summing (no latency), linear-phase (no phase shift, 80 ms latency, "
+                          "compensated in the output)");
 }
 
 } // namespace

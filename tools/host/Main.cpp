@@ -577,7 +577,7 @@ int run (const juce::StringArray& args)
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
                      "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS] "
-                     "[--prepare] [--allocations] [--churn N] [--editor ...] [--play noise|sweep|wide|silence] [--play-stop] "
+                     "[--prepare] [--latency] [--wait-for-latency N] [--allocations] [--churn N] [--editor ...] [--play noise|sweep|wide|silence] [--play-stop] "
                      "[--wait-for-file PATH]\n";
         return args.size() < 1 ? 2 : 0;
     }
@@ -626,6 +626,18 @@ int run (const juce::StringArray& args)
         else if (action == "--wait") Host::pumpMessages (argument (i).getIntValue());
         else if (action == "--prepare") host.processSilence();
         else if (action == "--allocations") printAllocations();
+        else if (action == "--latency") std::cout << "latency: " << host.plugin().getLatencySamples() << "\n";
+        else if (action == "--wait-for-latency")
+        {
+            // Runs the message loop until the plug-in reports this latency (a renewal that
+            // changes it ends on the message thread); prints it then.
+            const auto wanted = argument (i).getIntValue();
+
+            while (host.plugin().getLatencySamples() != wanted)
+                Host::pumpMessages (5);
+
+            std::cout << "latency: " << wanted << "\n";
+        }
         else if (action == "--churn") host.churn (argument (i).getIntValue());
         else if (editorActions.handle (action, [&] { return argument (i); }, host.plugin())) {}
         else if (playbackActions.handle (action, [&] { return argument (i); }, host.plugin(), host.getSampleRate(), host.getBlockSize())) {}

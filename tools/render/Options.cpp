@@ -148,6 +148,14 @@ bool parseProcessingOption (const juce::String& argument, ArgumentReader& reader
     else if (argument == "--intensity")
         options.intensity = parseInRange (argument, reader.value (argument), ParameterFactory::minIntensity,
                                           ParameterFactory::maxIntensity, "%");
+    else if (argument == "--method")
+    {
+        const auto name = reader.value (argument);
+        options.method = methodIndexFromName (name);
+
+        if (! options.method.has_value())
+            throw UsageError ("unknown method " + quoted (name) + " (known: " + methodNames().toStdString() + ")");
+    }
     else if (argument == "--lfe")
         options.lfeChannels = parseChannelList (reader.value (argument));
     else if (argument == "--layout")
@@ -441,6 +449,22 @@ juce::String layoutNames()
     return names.joinIntoString (", ");
 }
 
+std::optional<int> methodIndexFromName (const juce::String& name)
+{
+    if (name == "summing")
+        return 0;
+
+    if (name == "linear-phase")
+        return 1;
+
+    return std::nullopt;
+}
+
+juce::String methodNames()
+{
+    return "summing, linear-phase";
+}
+
 juce::String usageText()
 {
     return juce::String (R"(tolvane: mono low end for audio files, rendered through the Tolvane processor
@@ -457,6 +481,9 @@ render options:
   --out-dir DIR       write each output into DIR under its input's name
   --frequency HZ      crossover frequency, 10 to 1000 (default 100)
   --intensity PCT     how far the low band goes to mono, 0 to 100 (default 100)
+  --method NAME       summing (default) or linear-phase: the linear-phase split leaves the
+                      phase untouched at a latency of 80 ms, which the output compensates:
+                      it stays aligned with the input and as long
   --solo              output the processed low band alone
   --lfe LIST          1-based channel numbers that bypass the processing, e.g. 4 or 4,10,
                       or 'none'; replaces the layout's LFE channels; at least two
@@ -469,7 +496,7 @@ render options:
   -q, --quiet         no progress bar; print only the summary line
 
 analyze: how wide the low end is, before and after the render with the same options
-(--frequency, --intensity, --layout, --lfe, --block, --quiet), without writing audio:
+(--frequency, --intensity, --method, --layout, --lfe, --block, --quiet), without writing audio:
 the low-band correlation of the non-LFE channels at the crossover, side to mid in
 octave bands from 20 Hz to 1.28 kHz and the frequency below which the side stays more
 than 20 dB under the mid.

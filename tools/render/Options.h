@@ -18,6 +18,7 @@ struct RenderOptions
     std::optional<juce::File> outputDir; // --out-dir
     std::optional<float> frequency;      // Hz
     std::optional<float> intensity;      // percent
+    std::optional<int> method;           // "Method" choice index (--method)
     bool solo = false;
     std::optional<std::vector<int>> lfeChannels; // 1-based; an empty list marks no channel
     std::optional<juce::String> layoutName;
@@ -27,7 +28,7 @@ struct RenderOptions
 };
 
 /** The options of `tolvane analyze`: the processing options are render's (the inputs,
-    --frequency, --intensity, --layout, --lfe, --block, --quiet and --overwrite, which
+    --frequency, --intensity, --method, --layout, --lfe, --block, --quiet and --overwrite, which
     applies to the plots); output, out-dir and solo stay unset. */
 struct AnalyzeOptions
 {
@@ -71,6 +72,10 @@ juce::String usageText();
 /** The range of --max-side, in dB of side under mid. */
 inline constexpr float minMaxSideDb = 0.0f;
 inline constexpr float maxMaxSideDb = 120.0f;
+
+/** The names --method accepts and the "Method" choice index of each. */
+std::optional<int> methodIndexFromName (const juce::String& name);
+juce::String methodNames();
 
 /** Block sizes the tool accepts. */
 inline constexpr int minBlockSize = 1;

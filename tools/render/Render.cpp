@@ -9,6 +9,7 @@
 
 #include "core/ParameterFactory.h"
 #include "core/Version.h"
+#include "dsp/LinearPhaseDesign.h"
 
 #include <iostream>
 #include <set>
@@ -142,6 +143,7 @@ double processFile (const RenderJob& job, const RenderOptions& options, bool sho
     settings.frequency = options.frequency;
     settings.intensity = options.intensity;
     settings.solo = options.solo;
+    settings.method = options.method;
     settings.lfeFlags = job.lfeFlags;
     engine.configure (settings);
     listener.configured (engine);
@@ -150,25 +152,46 @@ double processFile (const RenderJob& job, const RenderOptions& options, bool sho
     ProgressDisplay progress (showProgress, job.input.getFileName(), job.length, job.sampleRate);
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
 
-    for (juce::int64 position = 0; position < job.length;)
+    // Output sample n + latency is input sample n: silence is fed after the input's end,
+    // and the first latency samples of output are dropped.
+    const auto latency = static_cast<juce::int64> (engine.latency());
+    const auto total = job.length + latency;
+
+    for (juce::int64 position = 0; position < total;)
     {
         throwIfInterrupted();
 
-        const auto count = static_cast<int> (juce::jmin<juce::int64> (options.blockSize, job.length - position));
+        const auto count = static_cast<int> (juce::jmin<juce::int64> (options.blockSize, total - position));
+        const auto fromFile = static_cast<int> (juce::jlimit<juce::int64> (0, count, job.length - position));
 
-        if (! reader->read (&block, 0, count, position, true, true))
+        if (fromFile > 0 && ! reader->read (&block, 0, fromFile, position, true, true))
             throw ToolError (name (job.input) + ": read error at sample " + std::to_string (position));
 
+        for (int channel = 0; channel < job.numChannels; ++channel)
+            block.clear (channel, fromFile, count - fromFile);
+
+        if (fromFile > 0)
+        {
+            juce::AudioBuffer<float> input (block.getArrayOfWritePointers(), job.numChannels, fromFile);
+            listener.beforeProcessing (input, fromFile);
+        }
+
         juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), job.numChannels, count);
-        listener.beforeProcessing (view, count);
         engine.process (view);
-        listener.afterProcessing (view, count);
+
+        const auto dropped = static_cast<int> (juce::jlimit<juce::int64> (0, count, latency - position));
+
+        if (dropped < count)
+        {
+            juce::AudioBuffer<float> output (block.getArrayOfWritePointers(), job.numChannels, dropped, count - dropped);
+            listener.afterProcessing (output, count - dropped);
+        }
 
         if (engine.hasRenewedSinceConfigured())
             throw ToolError ("the processor renewed its signal path during the run; nothing was written");
 
         position += count;
-        progress.update (position);
+        progress.update (juce::jmin (position, job.length));
     }
 
     progress.clear();
@@ -305,6 +328,9 @@ juce::String infoText()
         }
     }
 
+    text << "Methods (--method): summing (no latency), linear-phase (no phase shift, "
+         << juce::String (juce::roundToInt (brellis::LinearPhaseDesign::latencySeconds * 1000.0))
+         << " ms latency, compensated in the output)\n";
     return text;
 }
 

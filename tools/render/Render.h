@@ -56,7 +56,9 @@ public:
 };
 
 /** Reads the job's input once, block by block, through a fresh processor set up with the
-    options, with the progress bar when asked for. Throws ToolError (a read error, the
+    options, with the progress bar when asked for. The processor's latency is compensated:
+    as many samples of silence follow the input, and as many leading output samples are
+    dropped, so the listener's output is aligned with the input and exactly as long. Throws ToolError (a read error, the
     processor renewing its signal path) or Interrupted. Returns the wall time in seconds. */
 double processFile (const RenderJob& job, const RenderOptions& options, bool showProgress, ProcessingListener& listener);
 

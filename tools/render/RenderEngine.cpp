@@ -100,6 +100,9 @@ void RenderEngine::configure (const EngineSettings& settings)
     if (settings.intensity.has_value())
         setParameter (*processor, "Intensity", *settings.intensity);
 
+    if (settings.method.has_value())
+        setParameter (*processor, "Method", static_cast<float> (*settings.method));
+
     setParameter (*processor, "Low Band Solo", settings.solo ? 1.0f : 0.0f);
 
     processor->setNonRealtime (true);

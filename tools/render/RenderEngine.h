@@ -18,6 +18,7 @@ struct EngineSettings
     int blockSize = 512;
     std::optional<float> frequency; // plain values; none keeps the parameter's default
     std::optional<float> intensity;
+    std::optional<int> method; // "Method" choice index; none keeps the default (summing)
     bool solo = false;
     std::optional<std::vector<bool>> lfeFlags; // one per channel; none keeps the layout's defaults
 };
@@ -37,6 +38,9 @@ public:
 
     /** Processes one block in place; the block holds at most the prepared block size. */
     void process (juce::AudioBuffer<float>& block);
+
+    /** The processor's latency in samples, as reported to a host once prepared. */
+    int latency() const { return processor->getLatencySamples(); }
 
     /** True if the processor rebuilt its signal path since it was prepared. */
     bool hasRenewedSinceConfigured() const { return processor->getSignalPath().getNumRenewals() != renewalsWhenConfigured; }
