@@ -5,6 +5,7 @@
 #include "analysis/LevelMeterKernel.h"
 #include "analysis/SpectrumAnalyzer.h"
 #include "analysis/TapReader.h"
+#include "bridge/WidthAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -171,6 +172,54 @@ void BM_SpectrumFrameStereoOrder13 (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SpectrumFrameStereoOrder13)->Unit (benchmark::kMicrosecond);
+
+/** Buffers handed out as a tap reader publishes them. */
+class PublishedBuffers : public AudioBufferProvider
+{
+public:
+    std::optional<int> numChannels() const override { return channels; }
+    Publisher<int>* numChannelsPublisher() override { return nullptr; }
+    std::optional<double> sampleRate() const override { return ::sampleRate; }
+    Publisher<juce::AudioBuffer<float>>& audioBufferPublisher() override { return buffers.getPublisher(); }
+    const juce::AudioBuffer<float>& currentAudioBuffer() const override { return buffers.get(); }
+    bool isActive() const override { return true; }
+
+    int channels = ::numChannels;
+    ObservableValue<juce::AudioBuffer<float>> buffers;
+};
+
+// Message thread: the width analysis of one second of stereo noise at 48 kHz, read as the
+// taps are (30 reads of 1600 samples of input and of output): the low-band correlation
+// of both (an LR4 low-pass per channel and the averages) and the input's side spectrum
+// (about 11.7 frames of one 8192-point FFT of the side signal). Arg: 1 with the side
+// spectrum (the width curve shown), 0 without.
+void BM_WidthAnalysisOneSecondOfStereoAt48k (benchmark::State& state)
+{
+    PublishedBuffers input, output;
+    WidthAnalyzer width ({ input, output, [] { return 100.0f; }, [] { return std::vector<bool> (numChannels, false); } });
+    width.setSideSpectrumEnabled (state.range (0) != 0);
+
+    long frames = 0;
+    auto counting = width.spectrumPublisher().subscribe ([&frames] (const SpectrumFrame&) { ++frames; });
+
+    const auto audio = makeNoise (numChannels, samplesPerRead);
+    const int readsPerSecond = static_cast<int> (sampleRate) / samplesPerRead; // 30
+    const auto cpuStart = threadCpuSeconds();
+
+    for (auto _ : state)
+    {
+        for (int r = 0; r < readsPerSecond; ++r)
+        {
+            input.buffers.set (audio);
+            output.buffers.set (audio);
+            benchmark::DoNotOptimize (width.readings());
+        }
+    }
+
+    state.counters["core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / static_cast<double> (state.iterations());
+    state.counters["frames_per_s"] = static_cast<double> (frames) / static_cast<double> (state.iterations());
+}
+BENCHMARK (BM_WidthAnalysisOneSecondOfStereoAt48k)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond);
 
 } // namespace
 

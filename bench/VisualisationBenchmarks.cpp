@@ -8,6 +8,7 @@
 
 #include "analysis/LevelMeterKernel.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
+#include "bridge/WidthAnalyzer.h"
 #include "visualisation/LevelMeterArea.h"
 #include "visualisation/SpectrumAnalyzerKernel.h"
 #include "visualisation/SpectrumAnalyzerViewWithFreqFilter.h"
@@ -127,11 +128,19 @@ struct Cards : juce::Component
 /** The displays of the main screen over their data path, in cards as the screen lays them. */
 struct Displays : juce::Component
 {
-    explicit Displays (int outputChannels)
+    explicit Displays (int outputChannels, bool withWidth = false)
         : output (outputChannels),
           spectrum (kernel, std::make_shared<StillFrequency>()),
           meter (levels)
     {
+        if (withWidth)
+        {
+            width = std::make_unique<WidthAnalyzer> (WidthAnalyzer::Sources { input, output, [] { return 100.0f; },
+                                                                              [] { return std::vector<bool> (2, false); } },
+                                                     [this] { return now; });
+            spectrum.setWidthSource (width.get(), [this] { return now; });
+        }
+
         setOpaque (true);
         addAndMakeVisible (cards);
         addAndMakeVisible (spectrum);
@@ -180,6 +189,10 @@ struct Displays : juce::Component
         if (meterChanged)
             addAreas (indicator);
 
+        if (auto* curve = spectrum.getWidthCurve(); curve != nullptr && curve->update())
+            for (const auto& area : curve->getLastRepaintAreas())
+                region.add (getLocalArea (curve, area));
+
         if (region.isEmpty())
             return;
 
@@ -198,6 +211,7 @@ struct Displays : juce::Component
     BufferSource output;
     SpectrumAnalyzerProxy analyzer { input };
     SpectrumAnalyzerKernel kernel { analyzer, [this] { return now; } };
+    std::unique_ptr<WidthAnalyzer> width;
     LevelMeterKernel levels { output, [this] { return now; } };
     Cards cards;
     SpectrumAnalyzerViewWithFreqFilter spectrum;
@@ -334,9 +348,9 @@ void fillProgramme (Programme programme, juce::AudioBuffer<float>& in, juce::Ran
 
 /** One second of the displays: 30 reads of both taps and 30 frames, a thirtieth of a
     second apart on the displays' clock. */
-void DisplaysSecond (benchmark::State& state, Programme programme)
+void DisplaysSecond (benchmark::State& state, Programme programme, bool withWidth = false)
 {
-    Displays displays (2);
+    Displays displays (2, withWidth);
     juce::Image canvas (juce::Image::ARGB, displays.getWidth(), displays.getHeight(), true);
     juce::AudioBuffer<float> in (2, samplesPerRead), out (2, samplesPerRead);
     juce::Random random (5);
@@ -464,6 +478,9 @@ BENCHMARK (LevelMeterFrame)->Arg (2)->Arg (12)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise, Programme::noise)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, stereo_moving, Programme::moving)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall, Programme::silenceAfterFall)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise_with_width, Programme::noise, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, stereo_moving_with_width, Programme::moving, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall_with_width, Programme::silenceAfterFall, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 int main (int argc, char** argv)
 {

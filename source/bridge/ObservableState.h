@@ -96,6 +96,9 @@ public:
     bool linkBands() const { return handle->linkBands(); }
     void setLinkBands (bool newValue) { handle->setLinkBands (newValue); }
 
+    bool showWidth() const { return handle->showWidth(); }
+    void setShowWidth (bool newValue) { handle->setShowWidth (newValue); }
+
     /** A new model of the channel list; null once the state is gone. */
     std::shared_ptr<ObservableChannelList> channelList() const;
 };

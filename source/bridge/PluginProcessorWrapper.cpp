@@ -2,6 +2,7 @@
 
 #include "bridge/AudioTapProxy.h"
 #include "bridge/Factory.h"
+#include "bridge/ObservableState.h"
 
 namespace brellis
 {
@@ -58,12 +59,48 @@ PluginProcessorWrapper::PluginProcessorWrapper (std::shared_ptr<AudioPluginAudio
                                                                 SpectrumAnalyzerProxy::makeDefaultAnalyzer,
                                                                 Factory::shared().makeSpectrumAnalyzerListener());
     levelMeterKernel = std::make_unique<LevelMeterKernel> (*outputReader);
+
+    pluginState = std::make_shared<ObservablePluginState> (processor->getPluginState(), Factory::shared().makeChangeListener());
+
+    auto* crossover = dynamic_cast<juce::RangedAudioParameter*> (processor->getParameters()[Parameters::frequencyIndex]);
+    width = std::make_unique<WidthAnalyzer> (WidthAnalyzer::Sources {
+        *inputReader,
+        *outputReader,
+        [crossover] { return crossover != nullptr ? crossover->convertFrom0to1 (crossover->getValue()) : 100.0f; },
+        [state = pluginState]
+        {
+            std::vector<bool> flags;
+
+            if (auto list = state->channelList())
+                for (int i = 0; i < list->size(); ++i)
+                    if (auto channel = (*list)[i])
+                        flags.push_back (channel->isLFE());
+
+            return flags;
+        } });
+
+    showWidthValue.set (pluginState->showWidth());
+    width->setSideSpectrumEnabled (showWidthValue.get());
+
+    pluginStateSubscription = pluginState->willChange().subscribe ([this] (const ModelChange&)
+    {
+        width->channelsChanged();
+
+        if (const auto shows = pluginState->showWidth(); shows != showWidthValue.get())
+        {
+            width->setSideSpectrumEnabled (shows);
+            showWidthValue.set (shows);
+        }
+    });
 }
 
 PluginProcessorWrapper::~PluginProcessorWrapper()
 {
     masterReference.clear();
     parameterModels.reset();
+    pluginStateSubscription.cancel();
+    width.reset();
+    pluginState.reset();
     levelMeterKernel.reset();
     spectrumAnalyzer.reset();
     updater.reset();

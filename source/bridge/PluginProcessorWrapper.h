@@ -6,6 +6,7 @@
 #include "bridge/ProcessorHandles.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
 #include "bridge/TapReaderAutoUpdater.h"
+#include "bridge/WidthAnalyzer.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 
 namespace brellis
 {
+
+class ObservablePluginState;
 
 /** A processor's parameters as editor-side models. */
 class BridgedProcessor
@@ -82,6 +85,14 @@ public:
     SpectrumAnalyzerProxy& spectrumAnalyzerWrapper() noexcept { return *spectrumAnalyzer; }
     LevelMeterKernel& outputLevelMeterKernel() noexcept { return *levelMeterKernel; }
 
+    /** The low-band correlation of input and output and the input's side spectrum, over
+        the non-LFE channels of the plug-in state's channel list. */
+    WidthAnalyzer& widthAnalyzer() noexcept { return *width; }
+
+    /** Whether the spectrum shows the width curve (the plug-in state's "showWidth"); it
+        publishes each change. */
+    ObservableValue<bool>& showWidth() noexcept { return showWidthValue; }
+
     /** Made on first access and kept. */
     Parameters& parameters();
 
@@ -91,6 +102,10 @@ private:
     std::unique_ptr<TapReaderAutoUpdater<TapReader>> updater;
     std::unique_ptr<SpectrumAnalyzerProxy> spectrumAnalyzer;
     std::unique_ptr<LevelMeterKernel> levelMeterKernel;
+    std::unique_ptr<WidthAnalyzer> width;
+    std::shared_ptr<ObservablePluginState> pluginState;
+    ObservableValue<bool> showWidthValue { true };
+    Subscription pluginStateSubscription;
     std::unique_ptr<Parameters> parameterModels;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginProcessorWrapper)

@@ -56,6 +56,18 @@ void IPluginStateWrapper::setLinkBands (bool newValue)
         state->setLinkBands (newValue);
 }
 
+bool IPluginStateWrapper::showWidth() const
+{
+    auto* state = live();
+    return state == nullptr || state->showWidth();
+}
+
+void IPluginStateWrapper::setShowWidth (bool newValue)
+{
+    if (auto* state = live())
+        state->setShowWidth (newValue);
+}
+
 std::shared_ptr<IChannelListWrapper> IPluginStateWrapper::channelList() const
 {
     auto* state = live();

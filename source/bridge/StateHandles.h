@@ -89,7 +89,7 @@ public:
     void addChannelWithIsLFE (bool isLFE);
 };
 
-/** The plug-in state (channel list and "linkBands"). */
+/** The plug-in state (channel list, "linkBands" and "showWidth"). */
 class IPluginStateWrapper : public StateObjectHandle<IPluginState>
 {
 public:
@@ -97,6 +97,10 @@ public:
 
     bool linkBands() const;
     void setLinkBands (bool newValue);
+
+    /** Whether the spectrum shows the width curve; true once the state is gone. */
+    bool showWidth() const;
+    void setShowWidth (bool newValue);
 
     /** A new handle on the state's channel list; null once the state is gone. */
     std::shared_ptr<IChannelListWrapper> channelList() const;

@@ -17,7 +17,8 @@ ViewFactories ViewFactories::product()
 
     factories.spectrumView = [] (PluginProcessorWrapper& processor) -> std::unique_ptr<juce::Component>
     {
-        auto display = std::make_unique<SpectrumDisplay> (processor.spectrumAnalyzerWrapper(), processor.parameters().frequency());
+        auto display = std::make_unique<SpectrumDisplay> (processor.spectrumAnalyzerWrapper(), processor.parameters().frequency(),
+                                                         &processor.widthAnalyzer(), &processor.showWidth());
         display->getView().setLabelOverhang (MainScreenLayout::plotLabelOverhang);
         return display;
     };
@@ -29,7 +30,10 @@ ViewFactories ViewFactories::product()
         return area;
     };
 
-    factories.settingsPage = [] (auto mainBus, Navigator& navigator) { return std::make_unique<SettingsViewContainer> (std::move (mainBus), navigator); };
+    factories.settingsPage = [] (auto mainBus, Navigator& navigator, auto pluginState)
+    {
+        return std::make_unique<SettingsViewContainer> (std::move (mainBus), navigator, std::move (pluginState));
+    };
     factories.aboutModal = [] (Binding<bool> showsAboutModal, juce::String version) { return std::make_unique<AboutViewContainer> (std::move (showsAboutModal), version); };
 
     return factories;

@@ -80,6 +80,8 @@ public:
     virtual juce::String concreteType() const = 0;
     virtual bool linkBands() const = 0;
     virtual void setLinkBands (bool newValue) = 0;
+    virtual bool showWidth() const = 0;
+    virtual void setShowWidth (bool newValue) = 0;
     virtual IChannelList* channelList() = 0;
     virtual void replaceState (const juce::ValueTree& newState) = 0;
 };

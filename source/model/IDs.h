@@ -16,6 +16,7 @@ BRELLIS_DECLARE_ID (id, "id")
 BRELLIS_DECLARE_ID (concreteType, "concreteType")
 BRELLIS_DECLARE_ID (isLFE, "isLFE")
 BRELLIS_DECLARE_ID (linkBands, "linkBands")
+BRELLIS_DECLARE_ID (showWidth, "showWidth")
 BRELLIS_DECLARE_ID (pluginVersion, "pluginVersion")
 
 #undef BRELLIS_DECLARE_ID

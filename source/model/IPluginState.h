@@ -6,8 +6,8 @@
 namespace brellis
 {
 
-/** The plug-in's settings that are not host parameters: the channel list and the
-    "linkBands" flag. */
+/** The plug-in's settings that are not host parameters: the channel list, the
+    "linkBands" flag and whether the spectrum shows the width curve ("showWidth"). */
 class IPluginState : public IPluginStateGeneratedInterface
 {
 };

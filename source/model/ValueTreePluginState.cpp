@@ -11,6 +11,7 @@ ValueTreePluginState::ValueTreePluginState (const juce::ValueTree& node)
 {
     concreteTypeValue.referTo (state, IDs::concreteType, nullptr, juce::String());
     linkBandsValue.referTo (state, IDs::linkBands, nullptr, false);
+    showWidthValue.referTo (state, IDs::showWidth, nullptr, true);
     setDefaultProperties();
     state.addListener (&broadcaster);
 }
@@ -24,6 +25,8 @@ juce::String ValueTreePluginState::toString() const { return state.toXmlString()
 juce::String ValueTreePluginState::concreteType() const { return concreteTypeValue.get(); }
 bool ValueTreePluginState::linkBands() const { return linkBandsValue.get(); }
 void ValueTreePluginState::setLinkBands (bool newValue) { linkBandsValue = newValue; }
+bool ValueTreePluginState::showWidth() const { return showWidthValue.get(); }
+void ValueTreePluginState::setShowWidth (bool newValue) { showWidthValue = newValue; }
 IChannelList* ValueTreePluginState::channelList() { return &channels; }
 
 void ValueTreePluginState::replaceState (const juce::ValueTree& newState)

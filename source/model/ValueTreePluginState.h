@@ -22,6 +22,10 @@ public:
     juce::String concreteType() const override;
     bool linkBands() const override;
     void setLinkBands (bool newValue) override;
+
+    /** "showWidth"; a state without it (older sessions) shows the width curve. */
+    bool showWidth() const override;
+    void setShowWidth (bool newValue) override;
     IChannelList* channelList() override;
 
     /** Takes the properties of a "PLUGIN_STATE" tree and hands its first "CHANNEL_LIST"
@@ -38,6 +42,7 @@ private:
 
     juce::CachedValue<juce::String> concreteTypeValue;
     juce::CachedValue<bool> linkBandsValue;
+    juce::CachedValue<bool> showWidthValue;
     ValueTreeChannelList channels;
     ValueTreeChangeBroadcaster broadcaster;
 

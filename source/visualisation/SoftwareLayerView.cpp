@@ -54,7 +54,12 @@ void SoftwareLayerView::resized()
 void SoftwareLayerView::timerCallback()
 {
     if (isShowing())
+    {
         renderFrame();
+
+        if (onFrame != nullptr)
+            onFrame();
+    }
 }
 
 bool SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale)

@@ -73,6 +73,10 @@ public:
     const juce::Image& getImage() const noexcept { return composited; }
     const RenderPass& getPass() const noexcept { return pass; }
 
+    /** Called after each frame of the timer, so that views laid over this one can move in
+        step with it (their repaints then join this frame's). */
+    std::function<void()> onFrame;
+
     /** The areas, in this view's coordinates, that the last frame that changed the image
         asked to be repainted. */
     const std::vector<juce::Rectangle<int>>& getLastRepaintAreas() const noexcept { return repaintAreas; }

@@ -28,6 +28,12 @@ SpectrumAnalyzerViewWithFreqFilter::SpectrumAnalyzerViewWithFreqFilter (Spectrum
         BackgroundGrid::paintGrid (g, area.toFloat());
     });
 
+    spectrumPath.onFrame = [this]
+    {
+        if (widthCurve != nullptr && widthCurve->isVisible())
+            widthCurve->update();
+    };
+
     updateSourceVisibility();
     startTimer (channelCheckIntervalMs);
 }
@@ -55,6 +61,28 @@ void SpectrumAnalyzerViewWithFreqFilter::setBackdropColour (juce::Colour colour)
     spectrumPath.invalidateBackdrop();
 }
 
+void SpectrumAnalyzerViewWithFreqFilter::setWidthSource (SpectrumProviderWithPublisher* sideSpectrum, CurrentTimeProvider clock)
+{
+    if (widthCurve != nullptr)
+        removeChildComponent (widthCurve.get());
+
+    widthCurve = sideSpectrum != nullptr ? std::make_unique<WidthCurve> (*sideSpectrum, std::move (clock)) : nullptr;
+
+    if (widthCurve != nullptr)
+    {
+        addChildComponent (*widthCurve);
+        widthCurve->setBounds (plotBounds);
+    }
+
+    updateSourceVisibility();
+}
+
+void SpectrumAnalyzerViewWithFreqFilter::setWidthVisible (bool shouldBeVisible)
+{
+    widthVisible = shouldBeVisible;
+    updateSourceVisibility();
+}
+
 void SpectrumAnalyzerViewWithFreqFilter::timerCallback()
 {
     updateSourceVisibility();
@@ -65,6 +93,9 @@ void SpectrumAnalyzerViewWithFreqFilter::updateSourceVisibility()
     const auto hasChannels = spectrumProvider->numChannels() >= 1;
     spectrumPath.setVisible (hasChannels);
     freqFilter.setVisible (hasChannels);
+
+    if (widthCurve != nullptr)
+        widthCurve->setVisible (hasChannels && widthVisible);
 }
 
 void SpectrumAnalyzerViewWithFreqFilter::setLabelOverhang (int overhang)
@@ -95,6 +126,10 @@ void SpectrumAnalyzerViewWithFreqFilter::resized()
     backgroundGrid.setBounds (plotBounds);
     spectrumPath.setBounds (plotBounds);
     freqFilter.setBounds (plotBounds);
+
+    if (widthCurve != nullptr)
+        widthCurve->setBounds (plotBounds);
+
     spectrumPath.invalidateBackdrop();
 }
 

@@ -4,6 +4,7 @@
 #include "visualisation/GridLines.h"
 #include "visualisation/SpectrumPath.h"
 #include "visualisation/TickLabels.h"
+#include "visualisation/WidthCurve.h"
 
 namespace brellis
 {
@@ -39,6 +40,13 @@ public:
     /** The colour of the card beneath the plot, which the curve is blended over. */
     void setBackdropColour (juce::Colour colour);
 
+    /** Lays the width curve of a side spectrum over the crossover shape (it moves with the
+        spectrum curve's frames); null removes it. The source must outlive the view or be
+        replaced first. The clock paces the curve's fall. */
+    void setWidthSource (SpectrumProviderWithPublisher* sideSpectrum, CurrentTimeProvider clock = getCurrentTime);
+    void setWidthVisible (bool shouldBeVisible);
+    WidthCurve* getWidthCurve() const noexcept { return widthCurve.get(); }
+
     /** The margin around the frame that only the labels draw into. */
     void setLabelOverhang (int overhang);
     int getLabelOverhang() const noexcept { return labelOverhang; }
@@ -62,6 +70,8 @@ private:
     BackgroundGrid backgroundGrid;
     SpectrumPath spectrumPath;
     FreqFilter freqFilter;
+    std::unique_ptr<WidthCurve> widthCurve;
+    bool widthVisible = true;
     juce::Rectangle<int> plotBounds;
     int labelOverhang = 0;
 };

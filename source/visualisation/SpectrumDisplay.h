@@ -7,14 +7,23 @@ namespace brellis
 {
 
 /** The spectrum card's content: the display over a kernel of its own on the editor's
-    analyser. The analyser must outlive it. */
+    analyser and, when a side spectrum is given, the width curve over it, shown while the
+    showWidth value is true. The analyser, the side spectrum and the value must outlive it. */
 class SpectrumDisplay : public juce::Component
 {
 public:
-    SpectrumDisplay (SpectrumProviderWithPublisher& analyzer, std::shared_ptr<ObservableAudioParameterFloat> freq)
+    SpectrumDisplay (SpectrumProviderWithPublisher& analyzer, std::shared_ptr<ObservableAudioParameterFloat> freq,
+                     SpectrumProviderWithPublisher* sideSpectrum = nullptr, ObservableValue<bool>* showWidth = nullptr)
         : kernel (analyzer), view (kernel, std::move (freq))
     {
         addAndMakeVisible (view);
+        view.setWidthSource (sideSpectrum);
+
+        if (showWidth != nullptr)
+        {
+            view.setWidthVisible (showWidth->get());
+            showWidthSubscription = showWidth->getPublisher().subscribe ([this] (const bool& shows) { view.setWidthVisible (shows); });
+        }
     }
 
     SpectrumAnalyzerViewWithFreqFilter& getView() noexcept { return view; }
@@ -23,6 +32,7 @@ public:
 private:
     SpectrumAnalyzerKernel kernel;
     SpectrumAnalyzerViewWithFreqFilter view;
+    Subscription showWidthSubscription;
 };
 
 } // namespace brellis

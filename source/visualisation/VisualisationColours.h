@@ -15,5 +15,7 @@ inline const juce::Colour cardBackground { 0xff2a292f };
 inline const juce::Colour meterBackground { 0xff191919 };
 inline const juce::Colour orangeLight { 0xffffb341 };
 inline const juce::Colour orangeDark { 0xffdb5c5c };
+/** The palette's primary light: the width curve. */
+inline const juce::Colour primaryLight { 0xff70ffdd };
 
 } // namespace brellis::VisualisationColours

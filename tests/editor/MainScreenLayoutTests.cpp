@@ -96,7 +96,7 @@ TEST (MainScreenLayout, ParameterCardHoldsFrequencyAndIntensityAboveLowBandSoloA
     EXPECT_EQ (frequency.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (intensity.getKind(), ParameterPanel::Kind::continuous);
     EXPECT_EQ (solo.getKind(), ParameterPanel::Kind::boolean);
-    EXPECT_EQ (panels.getNumChildComponents(), 4); // and the "Method" menu under the solo switch
+    EXPECT_EQ (panels.getNumChildComponents(), 5); // and the "Method" menu under the solo switch, and the correlation strip
     EXPECT_EQ (panels.getMethodPanel().getView().getLayout().getNameView().getTooltip(),
                juce::String ("Method\n\n") + ParameterDescriptions::method);
 

@@ -66,7 +66,7 @@ TEST (Shell, HeaderOpensTheAboutModalTheSettingsPageAndTheDocumentation)
     juce::String modalVersion;
 
     ViewFactories factories;
-    factories.settingsPage = [&pageList] (std::shared_ptr<ObservableChannelList> list, Navigator& navigator)
+    factories.settingsPage = [&pageList] (std::shared_ptr<ObservableChannelList> list, Navigator& navigator, std::shared_ptr<ObservablePluginState>)
     {
         pageList = list;
         auto page = std::make_unique<juce::TextButton> ("close");

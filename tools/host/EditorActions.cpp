@@ -3,9 +3,47 @@
 #include <iostream>
 #include <stdexcept>
 
+#include <dlfcn.h>
+#include <unistd.h>
+#include <link.h>
+
 namespace
 {
     constexpr int settleMs = 200;
+
+    /** The loaded plug-in's export of its editor's latest width readings: looked up in
+        every shared object of the process (the plug-in is loaded with local symbols, so it
+        is asked by its own handle). Returns the bit set of the readings present. */
+    int latestWidthReadings (float& input, float& output)
+    {
+        using Function = int (*) (float*, float*);
+        Function function = nullptr;
+
+        dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data) -> int
+        {
+            if (info->dlpi_name == nullptr || *info->dlpi_name == '\0')
+                return 0;
+
+            if (auto* handle = dlopen (info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD))
+            {
+                auto* symbol = dlsym (handle, "tolvaneLatestWidthReadings");
+                dlclose (handle);
+
+                if (symbol != nullptr)
+                {
+                    *static_cast<Function*> (data) = reinterpret_cast<Function> (symbol);
+                    return 1;
+                }
+            }
+
+            return 0;
+        }, &function);
+
+        if (function == nullptr)
+            throw std::runtime_error ("the plug-in exports no width readings");
+
+        return function (&input, &output);
+    }
 
     void pump (int milliseconds)
     {
@@ -198,6 +236,46 @@ bool EditorActions::handle (const juce::String& action, const std::function<juce
 
         window->setHostScale (scale);
         std::cout << "window-size: " << window->getWidth() << "x" << window->getHeight() << "\n" << std::flush;
+        return true;
+    }
+
+    const auto widthLine = []
+    {
+        float input = 0.0f, output = 0.0f;
+        const auto present = latestWidthReadings (input, output);
+        const auto text = [] (bool has, float value) { return has ? (value > 0.0f ? "+" : "") + juce::String (value, 2) : juce::String ("--"); };
+        return "editor-width: in " + text ((present & 1) != 0, input) + " out " + text ((present & 2) != 0, output);
+    };
+
+    if (action == "--editor-width")
+    {
+        requireWindow();
+        std::cout << widthLine() << "\n" << std::flush;
+        return true;
+    }
+
+    if (action == "--editor-width-watch")
+    {
+        const juce::File cue (juce::File::getCurrentWorkingDirectory().getChildFile (nextArgument()));
+        requireWindow();
+        const auto parent = getppid();
+        juce::String last;
+
+        while (! cue.exists())
+        {
+            // Whoever was to give the cue is gone when this process is handed to another parent.
+            if (getppid() != parent)
+                throw std::runtime_error ("the parent process ended while waiting for " + cue.getFullPathName().toStdString());
+
+            if (const auto line = widthLine(); line != last)
+            {
+                std::cout << line << "\n" << std::flush;
+                last = line;
+            }
+
+            pump (20);
+        }
+
         return true;
     }
 

@@ -19,6 +19,12 @@
                                to X2 Y2 in the editor's window, in ten steps
       --editor-scale S         the display scale a host sets on the editor (a VST3
                                host's content scale); prints the window's new size
+      --editor-width           prints the low-band correlation readings of the editor's
+                               model ("editor-width: in -0.60 out +1.00"; "--" for a
+                               missing reading), as the plug-in exports them
+      --editor-width-watch PATH
+                               run the message loop until PATH exists, printing the
+                               readings as --editor-width does each time they change
       --editor-close           close the window
 
     The window goes before the plug-in instance does. */

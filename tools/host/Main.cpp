@@ -34,7 +34,7 @@
 //                              while this thread runs the message loop (hosts scanning
 //                              or closing projects do this)
 //   --editor ...               open, resize and close the plug-in's editor (EditorActions.h)
-//   --play SIGNAL ...          keep noise, a sweep or silence playing in real time while later
+//   --play SIGNAL ...          keep noise, a sweep, a wide low end or silence playing in real time while later
 //                              actions run; wait for a cue file (PlaybackActions.h)
 //
 // Layout names: mono, stereo, lcr, 5.0, 5.1, 7.0, 7.1, 7.1.4, discreteN, disabled.
@@ -577,7 +577,7 @@ int run (const juce::StringArray& args)
         std::cout << "usage: tolvane-host PLUGIN [--info] [--params] [--set NAME=TEXT] "
                      "[--set-normalised NAME=V] [--supports IN[:OUT]] [--layout IN[:OUT]] [--block N] "
                      "[--paced] [--render IN.wav OUT.wav] [--save-state FILE] [--load-state FILE] [--wait MS] "
-                     "[--prepare] [--latency] [--wait-for-latency N] [--allocations] [--churn N] [--editor ...] [--play noise|sweep|silence] [--play-stop] "
+                     "[--prepare] [--latency] [--wait-for-latency N] [--allocations] [--churn N] [--editor ...] [--play noise|sweep|wide|silence] [--play-stop] "
                      "[--wait-for-file PATH]\n";
         return args.size() < 1 ? 2 : 0;
     }

@@ -31,7 +31,7 @@ void PlaybackActions::start (juce::AudioPluginInstance& plugin, double sampleRat
         auto due = std::chrono::steady_clock::now();
 
         std::uint32_t noiseState = 22222;
-        double phase = 0.0, sweepTime = 0.0;
+        double phase = 0.0, lowPhase = 0.0, sweepTime = 0.0;
         constexpr double sweepSeconds = 4.0, lowest = 20.0, highest = 20000.0;
 
         while (running)
@@ -52,6 +52,22 @@ void PlaybackActions::start (juce::AudioPluginInstance& plugin, double sampleRat
                             noiseState = noiseState * 1664525u + 1013904223u;
                             samples[i] = 0.5f * (static_cast<float> (noiseState >> 8) / 8388608.0f - 1.0f);
                         }
+                    }
+                    break;
+
+                case Signal::wide:
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        noiseState = noiseState * 1664525u + 1013904223u;
+                        const auto common = 0.05f * (static_cast<float> (noiseState >> 8) / 8388608.0f - 1.0f)
+                                            + 0.25f * static_cast<float> (std::sin (lowPhase));
+                        const auto wide = 0.5f * static_cast<float> (std::sin (phase));
+
+                        for (int c = 0; c < numChannels; ++c)
+                            block.setSample (c, i, common + (c % 2 == 0 ? wide : -wide));
+
+                        phase = std::fmod (phase + juce::MathConstants<double>::twoPi * 42.0 / sampleRate, juce::MathConstants<double>::twoPi);
+                        lowPhase = std::fmod (lowPhase + juce::MathConstants<double>::twoPi * 55.0 / sampleRate, juce::MathConstants<double>::twoPi);
                     }
                     break;
 
@@ -99,8 +115,9 @@ bool PlaybackActions::handle (const juce::String& action, const std::function<ju
 
         if (name == "noise") signal = Signal::noise;
         else if (name == "sweep") signal = Signal::sweep;
+        else if (name == "wide") signal = Signal::wide;
         else if (name == "silence") signal = Signal::silence;
-        else throw std::invalid_argument ("unknown signal: " + name.toStdString() + " (noise, sweep or silence)");
+        else throw std::invalid_argument ("unknown signal: " + name.toStdString() + " (noise, sweep, wide or silence)");
 
         if (! running)
             start (plugin, sampleRate, blockSize);

@@ -11,7 +11,10 @@
 
       --play SIGNAL         start, or switch to, a signal fed in real time on an audio
                             thread: noise (stereo-independent white noise at -6 dBFS),
-                            sweep (a sine gliding from 20 Hz to 20 kHz every 4 s) or
+                            sweep (a sine gliding from 20 Hz to 20 kHz every 4 s),
+                            wide (a wide low end: a 42 Hz tone at -6 dBFS in opposite
+                            phase on neighbouring channels over a 55 Hz tone at -12 dBFS
+                            and noise at -26 dBFS that are the same in every channel) or
                             silence; prints "playing: SIGNAL"
       --play-stop           stop the audio thread
       --wait-for-file PATH  run the message loop until PATH exists (a test's cue to go on)
@@ -28,7 +31,7 @@ public:
                  juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
 
 private:
-    enum class Signal { silence, noise, sweep };
+    enum class Signal { silence, noise, sweep, wide };
 
     void start (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
     void stop();

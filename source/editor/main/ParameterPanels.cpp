@@ -15,12 +15,15 @@ ParameterPanels::ParameterPanels (PluginProcessorWrapper& processor, juce::Array
     lowBandSolo = std::make_unique<ParameterPanel> (parameters.lowBandSolo(), colors, width, ParameterDescriptions::lowBandSolo);
     method = std::make_unique<MethodPanel> (parameters.method(), width);
 
+    correlationStrip = std::make_unique<CorrelationStrip> (processor.widthAnalyzer());
+
     setInterceptsMouseClicks (false, true);
 
     for (auto* panel : { frequency.get(), intensity.get(), lowBandSolo.get() })
         addAndMakeVisible (panel);
 
     addAndMakeVisible (*method);
+    addAndMakeVisible (*correlationStrip);
 }
 
 juce::Point<float> ParameterPanels::preferredSize() const
@@ -49,6 +52,9 @@ void ParameterPanels::resized()
 
     const auto d = method->preferredSize();
     method->setBounds (juce::Rectangle<float> (origin.x, soloTop + methodOffset, d.x, d.y).toNearestInt());
+
+    // The strip takes the second row's free slot under "Intensity".
+    correlationStrip->setBounds (juce::Rectangle<float> (origin.x + a.x + panelSpacing, soloTop, b.x, CorrelationStrip::height).toNearestInt());
 }
 
 } // namespace brellis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/ParameterPanel.h"
+#include "editor/main/CorrelationStrip.h"
 #include "editor/main/MethodPanel.h"
 
 namespace brellis
@@ -9,9 +10,9 @@ namespace brellis
 class PluginProcessorWrapper;
 
 /** The card content of parameter panels: "Frequency" and "Intensity" side by side, "Low
-    Band Solo" under "Frequency", each with its help text and the accent colours, and the
-    "Method" menu in the room the solo switch leaves under its header row. The parameter
-    models are taken once and kept. */
+    Band Solo" under "Frequency" and the correlation strip under "Intensity", each panel
+    with its help text and the accent colours, and the "Method" menu in the room the solo
+    switch leaves under its header row. The parameter models are taken once and kept. */
 class ParameterPanels : public juce::Component
 {
 public:
@@ -26,6 +27,7 @@ public:
     ParameterPanel& getFrequencyPanel() noexcept { return *frequency; }
     ParameterPanel& getIntensityPanel() noexcept { return *intensity; }
     ParameterPanel& getLowBandSoloPanel() noexcept { return *lowBandSolo; }
+    CorrelationStrip& getCorrelationStrip() noexcept { return *correlationStrip; }
     MethodPanel& getMethodPanel() noexcept { return *method; }
 
     /** How far below the top of the solo panel the method panel starts: its header row
@@ -37,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<ParameterPanel> frequency, intensity, lowBandSolo;
+    std::unique_ptr<CorrelationStrip> correlationStrip;
     std::unique_ptr<MethodPanel> method;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterPanels)

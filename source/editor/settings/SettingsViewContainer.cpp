@@ -87,6 +87,7 @@ public:
         {
             removeChildComponent (section.get());
             section.reset();
+            resized();
         }
 
         repaint();
@@ -100,6 +101,26 @@ public:
         return { 0.0f, (float) section->getBottom(), (float) getWidth(), dividerThickness };
     }
 
+    void showWidthSwitch (std::shared_ptr<ObservablePluginState> state)
+    {
+        if (state == nullptr)
+            return;
+
+        showWidth = std::make_unique<juce::ToggleButton> (showWidthText);
+        showWidth->setTooltip (showWidthTooltip);
+        showWidth->setColour (juce::ToggleButton::textColourId, juce::Colours::white);
+        showWidth->setColour (juce::ToggleButton::tickColourId, juce::Colours::white);
+        showWidth->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        showWidth->setToggleState (state->showWidth(), juce::dontSendNotification);
+        showWidth->onClick = [weak = std::weak_ptr<ObservablePluginState> (state), button = showWidth.get()]
+        {
+            if (auto s = weak.lock())
+                s->setShowWidth (button->getToggleState());
+        };
+        addAndMakeVisible (*showWidth);
+        resized();
+    }
+
     void paint (juce::Graphics& g) override
     {
         if (section != nullptr)
@@ -111,19 +132,28 @@ public:
 
     void resized() override
     {
-        if (section == nullptr)
-            return;
-
         const auto width = (float) getWidth();
-        const auto height = juce::jmax (sectionHeightFactor * (float) getHeight(), section->naturalHeight (width) + 2.0f * sectionSpacing);
-        section->setBounds (juce::Rectangle<float> (width, height).toNearestInt());
+        auto top = 0.0f;
+
+        if (section != nullptr)
+        {
+            const auto height = juce::jmax (sectionHeightFactor * (float) getHeight(), section->naturalHeight (width) + 2.0f * sectionSpacing);
+            section->setBounds (juce::Rectangle<float> (width, height).toNearestInt());
+            top = height + dividerThickness + sectionSpacing;
+        }
+
+        if (showWidth != nullptr)
+            showWidth->setBounds (juce::Rectangle<float> ((width - toggleWidth) * 0.5f, top, toggleWidth, toggleHeight).toNearestInt());
     }
 
     std::unique_ptr<Section> section;
+    std::unique_ptr<juce::ToggleButton> showWidth;
 };
 
-SettingsViewContainer::SettingsViewContainer (std::shared_ptr<ObservableChannelList> mainBusToUse, Navigator& navigator)
+SettingsViewContainer::SettingsViewContainer (std::shared_ptr<ObservableChannelList> mainBusToUse, Navigator& navigator,
+                                              std::shared_ptr<ObservablePluginState> pluginStateToUse)
     : mainBus (std::move (mainBusToUse)),
+      pluginState (std::move (pluginStateToUse)),
       content (*new Content()),
       view ([&navigator] { navigator.navigate (ModalPath::none, false); }, std::unique_ptr<juce::Component> (&content))
 {
@@ -132,8 +162,19 @@ SettingsViewContainer::SettingsViewContainer (std::shared_ptr<ObservableChannelL
     if (mainBus != nullptr)
         subscription = mainBus->willChange().subscribe ([this] (const ModelChange&) { rebuild(); });
 
+    content.showWidthSwitch (pluginState);
+
+    if (pluginState != nullptr)
+        stateSubscription = pluginState->willChange().subscribe ([this] (const ModelChange&)
+        {
+            if (content.showWidth != nullptr)
+                content.showWidth->setToggleState (pluginState->showWidth(), juce::dontSendNotification);
+        });
+
     rebuild();
 }
+
+juce::ToggleButton* SettingsViewContainer::getShowWidthToggle() const noexcept { return content.showWidth.get(); }
 
 juce::Component* SettingsViewContainer::getLFESection() const noexcept { return content.section.get(); }
 

@@ -18,7 +18,7 @@ ContentView::ContentView (PluginProcessorWrapper& processor, std::shared_ptr<Obs
     aboutModalLayer = std::make_unique<AboutModalLayer> (aboutModalFlag, factories.aboutModal, processor.getProcessor().getVersion());
     modalsContainer = std::make_unique<ModalsContainer> (navigator,
                                                          [state = pluginState] { return state != nullptr ? state->channelList() : nullptr; },
-                                                         factories.settingsPage);
+                                                         factories.settingsPage, pluginState);
 
     addAndMakeVisible (background);
     addAndMakeVisible (*mainScreen);

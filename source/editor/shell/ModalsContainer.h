@@ -12,7 +12,8 @@ class ModalsContainer : public juce::Component
 {
 public:
     ModalsContainer (Navigator& navigator, std::function<std::shared_ptr<ObservableChannelList>()> channelList,
-                     ViewFactories::MakeSettingsPage settingsPage);
+                     ViewFactories::MakeSettingsPage settingsPage,
+                     std::shared_ptr<ObservablePluginState> pluginState = nullptr);
 
     juce::Component* getPage() const noexcept { return page.get(); }
 
@@ -24,6 +25,7 @@ private:
     Navigator& navigator;
     std::function<std::shared_ptr<ObservableChannelList>()> channelList;
     ViewFactories::MakeSettingsPage settingsPage;
+    std::shared_ptr<ObservablePluginState> pluginState;
     ViewSlot page { *this };
     Subscription subscription;
 

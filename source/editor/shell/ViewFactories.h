@@ -13,6 +13,7 @@ namespace brellis
 
 class PluginProcessorWrapper;
 class ObservableChannelList;
+class ObservablePluginState;
 
 /** Where the views of other parts of the editor plug into the shell. A factory left
     empty, or one that returns nothing, leaves its place empty: the card is drawn without
@@ -25,9 +26,11 @@ struct ViewFactories
         window grows wide enough to show it again). */
     using MakeCardContent = std::function<std::unique_ptr<juce::Component> (PluginProcessorWrapper&)>;
 
-    /** The settings page, made each time the navigator arrives at "/settings". It is laid
-        over the whole editor. */
-    using MakeSettingsPage = std::function<std::unique_ptr<juce::Component> (std::shared_ptr<ObservableChannelList>, Navigator&)>;
+    /** The settings page, made each time the navigator arrives at "/settings", from the
+        channel list and the plug-in state (either may be null). It is laid over the whole
+        editor. */
+    using MakeSettingsPage = std::function<std::unique_ptr<juce::Component> (std::shared_ptr<ObservableChannelList>, Navigator&,
+                                                                              std::shared_ptr<ObservablePluginState>)>;
 
     /** The about modal, made each time showsAboutModal turns true; it closes itself by
         setting the binding to false. It is laid over the whole editor. */

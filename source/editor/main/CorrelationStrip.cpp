@@ -1,0 +1,197 @@
+#include "editor/main/CorrelationStrip.h"
+
+#include "editor/toolkit/Palette.h"
+#include "editor/toolkit/TolvaneLookAndFeel.h"
+
+#include <cmath>
+
+namespace brellis
+{
+
+CorrelationStrip::CorrelationStrip (WidthAnalyzer& analyzer)
+{
+    setTooltip (tooltipText);
+    setInterceptsMouseClicks (true, false);
+
+    // A marker's step repaints only when it reaches another pixel.
+    const auto onStep = [this]
+    {
+        const auto columns = markerColumns();
+
+        if (columns != paintedColumns)
+            repaintMarkers();
+    };
+    inputMarker.onChange = onStep;
+    outputMarker.onChange = onStep;
+
+    show (analyzer.readings());
+    subscription = analyzer.readingsPublisher().subscribe ([this] (const WidthReadings& readings) { show (readings); });
+}
+
+CorrelationStrip::~CorrelationStrip()
+{
+    subscription.cancel();
+}
+
+juce::Colour CorrelationStrip::inputColour() { return Palette::orangeLight(); }
+juce::Colour CorrelationStrip::outputColour() { return Palette::primaryLight(); }
+
+std::optional<float> CorrelationStrip::quantise (std::optional<float> reading)
+{
+    if (! reading.has_value() || std::isnan (*reading))
+        return std::nullopt;
+
+    const auto hundredths = std::round (juce::jlimit (-1.0f, 1.0f, *reading) * 100.0f);
+    return hundredths == 0.0f ? 0.0f : hundredths / 100.0f; // no "-0.00"
+}
+
+juce::String CorrelationStrip::readingText (const juce::String& name, std::optional<float> reading)
+{
+    const auto value = quantise (reading);
+
+    if (! value.has_value())
+        return name + " --";
+
+    const auto sign = *value > 0.0f ? "+" : (*value < 0.0f ? "-" : "");
+    return name + " " + sign + juce::String (std::abs (*value), 2);
+}
+
+void CorrelationStrip::show (const WidthReadings& readings)
+{
+    const WidthReadings next { quantise (readings.input), quantise (readings.output) };
+
+    if (next == shown)
+        return;
+
+    // The texts and markers take a new reading at most showsPerSecond times a second (a
+    // reading that comes or goes at once); the readings arrive with every tap read.
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto presence = shown.input.has_value() == next.input.has_value() && shown.output.has_value() == next.output.has_value();
+
+    if (presence && now - lastShownTime < 1.0 / showsPerSecond)
+        return;
+
+    lastShownTime = now;
+
+    const auto glide = [] (EasedValue& marker, std::optional<float> from, std::optional<float> to)
+    {
+        if (! to.has_value())
+            return;
+
+        if (from.has_value())
+            marker.setTarget (*to);
+        else
+            marker.jumpTo (*to); // a marker that appears does not fly in
+    };
+
+    const auto presenceChanged = shown.input.has_value() != next.input.has_value() || shown.output.has_value() != next.output.has_value();
+    glide (inputMarker, shown.input, next.input);
+    glide (outputMarker, shown.output, next.output);
+    shown = next;
+
+    // The texts changed; the markers repaint as they move, or here when one came or went.
+    repaint (textRow().getSmallestIntegerContainer());
+
+    if (presenceChanged)
+        repaintMarkers();
+}
+
+juce::Rectangle<float> CorrelationStrip::textRow() const
+{
+    return getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding).removeFromTop (textHeight);
+}
+
+std::pair<int, int> CorrelationStrip::markerColumns() const
+{
+    return { juce::roundToInt (xFor (inputMarker.get())), juce::roundToInt (xFor (outputMarker.get())) };
+}
+
+void CorrelationStrip::repaintMarkers()
+{
+    paintedColumns = markerColumns();
+    const auto bar = barBounds();
+    repaint (juce::Rectangle<float> (0.0f, bar.getY() - markerSize - 2.0f, (float) getWidth(), bar.getHeight() + 2.0f * markerSize + 4.0f)
+                 .getSmallestIntegerContainer());
+}
+
+juce::Rectangle<float> CorrelationStrip::barBounds() const
+{
+    auto area = getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding);
+    area.removeFromTop (textHeight);
+    const auto centreY = area.getCentreY();
+    area.removeFromLeft (endLabelWidth);
+    area.removeFromRight (endLabelWidth);
+    return { area.getX(), centreY - barThickness * 0.5f, area.getWidth(), barThickness };
+}
+
+float CorrelationStrip::xFor (float correlation) const
+{
+    const auto bar = barBounds();
+    return bar.getX() + (juce::jlimit (-1.0f, 1.0f, correlation) + 1.0f) * 0.5f * bar.getWidth();
+}
+
+std::optional<juce::Point<float>> CorrelationStrip::inputMarkerCentre() const
+{
+    if (! shown.input.has_value())
+        return std::nullopt;
+
+    return juce::Point<float> { xFor (inputMarker.get()), barBounds().getY() - 1.0f - markerSize * 0.5f };
+}
+
+std::optional<juce::Point<float>> CorrelationStrip::outputMarkerCentre() const
+{
+    if (! shown.output.has_value())
+        return std::nullopt;
+
+    return juce::Point<float> { xFor (outputMarker.get()), barBounds().getBottom() + 1.0f + markerSize * 0.5f };
+}
+
+void CorrelationStrip::paint (juce::Graphics& g)
+{
+    // The readings, where a panel has its name and value.
+    const auto row = textRow();
+    g.setFont (TolvaneLookAndFeel::bodyFont());
+    g.setColour (inputColour());
+    g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
+    g.setColour (outputColour());
+    g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+
+    // The scale: -1 ... 0 ... +1.
+    const auto bar = barBounds();
+    g.setColour (Palette::darkGray());
+    g.fillRoundedRectangle (bar, barThickness * 0.5f);
+
+    g.setColour (Palette::systemGray());
+    for (const auto r : { -1.0f, 0.0f, 1.0f })
+        g.fillRect (juce::Rectangle<float> (1.0f, tickHeight).withCentre ({ xFor (r), bar.getCentreY() }));
+
+    g.setFont (TolvaneLookAndFeel::smallFont());
+    const auto labelWidth = endLabelWidth - endLabelGap;
+    g.drawText ("-1", juce::Rectangle<float> (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
+                juce::Justification::centredRight, false);
+    g.drawText ("+1", juce::Rectangle<float> (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
+                juce::Justification::centredLeft, false);
+
+    // The markers: the input's points down at the scale from above, the output's up from below.
+    const auto marker = [&g] (juce::Point<float> centre, bool pointsDown, juce::Colour colour)
+    {
+        const auto half = markerSize * 0.5f;
+        juce::Path triangle;
+
+        if (pointsDown)
+            triangle.addTriangle (centre.x - half, centre.y - half, centre.x + half, centre.y - half, centre.x, centre.y + half);
+        else
+            triangle.addTriangle (centre.x - half, centre.y + half, centre.x + half, centre.y + half, centre.x, centre.y - half);
+
+        g.setColour (colour);
+        g.fillPath (triangle);
+    };
+
+    if (const auto centre = inputMarkerCentre())
+        marker (*centre, true, inputColour());
+
+    if (const auto centre = outputMarkerCentre())
+        marker (*centre, false, outputColour());
+}
+
+} // namespace brellis

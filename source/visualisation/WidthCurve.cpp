@@ -1,0 +1,250 @@
+#include "visualisation/WidthCurve.h"
+
+#include "visualisation/AnalyzerBins.h"
+#include "visualisation/DecibelScales.h"
+#include "visualisation/FrequencyScales.h"
+#include "visualisation/VisualisationColours.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace brellis
+{
+
+namespace
+{
+    bool sameY (juce::Point<float> a, juce::Point<float> b)
+    {
+        return a.y == b.y || (std::isnan (a.y) && std::isnan (b.y));
+    }
+} // namespace
+
+WidthCurve::WidthCurve (SpectrumProviderWithPublisher& sideSpectrum, CurrentTimeProvider currentTimeProvider)
+    : kernel (sideSpectrum, std::move (currentTimeProvider))
+{
+    setInterceptsMouseClicks (false, false);
+    setOpaque (false);
+}
+
+juce::Colour WidthCurve::lineColour()
+{
+    return VisualisationColours::primaryLight;
+}
+
+void WidthCurve::resized()
+{
+    sizeChanged = true;
+}
+
+void WidthCurve::buildPoints (std::vector<juce::Point<float>>& points)
+{
+    points.clear();
+
+    if (! kernel.isActive())
+        return;
+
+    kernel.readFirstChannel (levels);
+    const auto binSize = static_cast<int> (levels.size());
+    const auto rate = kernel.sampleRate().value_or (AnalyzerBins::fallbackSampleRate);
+
+    if (rate != xPositionsSampleRate || static_cast<int> (xPositions.size()) != binSize)
+    {
+        xPositions = FreqsToRelativePosition::convert (AnalyzerBins::centerFreqs (rate, binSize));
+        xPositionsSampleRate = rate;
+    }
+
+    const DecibelsToRelativePositions scale;
+    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+    const auto range = scale.maxDecibel() - scale.minDecibel();
+    constexpr auto gap = std::numeric_limits<float>::quiet_NaN();
+
+    // One point per bin while bins are wider than a pixel; above that, the loudest bin of
+    // each pixel column, which is what a line through all of them would show.
+    auto column = std::numeric_limits<int>::min();
+
+    for (int k = 1; k < binSize; ++k)
+    {
+        const auto x = xPositions[static_cast<size_t> (k)] * width;
+        const auto dB = levels[static_cast<size_t> (k)];
+        const auto silent = std::isnan (dB) || dB <= scale.minDecibel();
+        const auto y = silent ? gap : (scale.maxDecibel() - juce::jmin (dB, scale.maxDecibel())) / range * height;
+        const auto thisColumn = static_cast<int> (std::floor (x));
+
+        if (thisColumn == column && ! points.empty())
+        {
+            auto& last = points.back();
+
+            if (std::isnan (last.y) || (! std::isnan (y) && y < last.y))
+                last.y = y;
+        }
+        else
+        {
+            points.push_back ({ x, y });
+            column = thisColumn;
+        }
+    }
+}
+
+bool WidthCurve::update()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return false;
+
+    buildPoints (next);
+
+    const auto same = ! sizeChanged && next.size() == current.size()
+                      && std::equal (next.begin(), next.end(), current.begin(), [] (auto a, auto b) { return a.x == b.x && sameY (a, b); });
+
+    if (same)
+        return false;
+
+    repaintAreas.clear();
+
+    if (sizeChanged || next.size() != current.size())
+        repaintAreas.push_back (getLocalBounds());
+    else
+        gatherRepaintAreas (current, next);
+
+    sizeChanged = false;
+    std::swap (current, next);
+    drawLine();
+
+    for (const auto& area : repaintAreas)
+        repaint (area);
+
+    return true;
+}
+
+void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& before, const std::vector<juce::Point<float>>& after)
+{
+    const auto numBands = (getWidth() + repaintBandWidth - 1) / repaintBandWidth;
+    bands.assign (static_cast<size_t> (numBands), {});
+    const auto margin = std::ceil (lineThickness) + 1.0f;
+
+    const auto addSegment = [&] (juce::Point<float> a, juce::Point<float> b)
+    {
+        if (std::isnan (a.y) && std::isnan (b.y))
+            return;
+
+        // A segment with one end silent is not drawn, but its other end is a point of the line.
+        const auto top = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmin (a.y, b.y));
+        const auto bottom = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmax (a.y, b.y));
+        const auto box = juce::Rectangle<float>::leftTopRightBottom (a.x - margin, top - margin, b.x + margin, bottom + margin)
+                             .getSmallestIntegerContainer()
+                             .getIntersection (getLocalBounds());
+
+        if (box.isEmpty())
+            return;
+
+        for (auto band = box.getX() / repaintBandWidth; band <= (box.getRight() - 1) / repaintBandWidth && band < numBands; ++band)
+        {
+            const auto part = box.getIntersection ({ band * repaintBandWidth, 0, repaintBandWidth, getHeight() });
+            auto& area = bands[static_cast<size_t> (band)];
+            area = area.isEmpty() ? part : area.getUnion (part);
+        }
+    };
+
+    for (size_t i = 0; i + 1 < after.size(); ++i)
+    {
+        if (sameY (before[i], after[i]) && sameY (before[i + 1], after[i + 1]))
+            continue;
+
+        addSegment (before[i], before[i + 1]);
+        addSegment (after[i], after[i + 1]);
+    }
+
+    // One rectangle: every rectangle of a window's repaint makes the cached layers beneath
+    // and above more costly to lay over it, more than the few more pixels cost.
+    juce::Rectangle<int> all;
+
+    for (const auto& area : bands)
+        if (! area.isEmpty())
+            all = all.isEmpty() ? area : all.getUnion (area);
+
+    if (! all.isEmpty())
+        repaintAreas.push_back (all);
+}
+
+void WidthCurve::drawLine()
+{
+    const auto pixelWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (getWidth()) * pixelScale));
+    const auto pixelHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (getHeight()) * pixelScale));
+
+    if (image.getWidth() != pixelWidth || image.getHeight() != pixelHeight)
+        image = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+
+    imageScale = pixelScale;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+    for (int row = 0; row < pixelHeight; ++row)
+        std::fill_n (pixels.getLinePointer (row), static_cast<size_t> (pixelWidth * pixels.pixelStride), juce::uint8 { 0 });
+
+    // The line's colour at every coverage, premultiplied.
+    std::array<juce::PixelARGB, 256> shades;
+    for (size_t alpha = 0; alpha < shades.size(); ++alpha)
+        shades[alpha] = lineColour().withMultipliedAlpha (static_cast<float> (alpha) / 255.0f).getPixelARGB();
+
+    const auto halfThickness = 0.5f * lineThickness * pixelScale;
+
+    // Each segment covers, in every pixel column it crosses, the rows between its heights at
+    // the column's edges, widened by half the line's thickness; the coverage of a pixel is
+    // the part of its row inside that span, and where segments meet the larger one counts.
+    const auto cover = [&] (int column, float top, float bottom)
+    {
+        if (column < 0 || column >= pixelWidth)
+            return;
+
+        top -= halfThickness;
+        bottom += halfThickness;
+        const auto first = juce::jmax (0, static_cast<int> (std::floor (top)));
+        const auto last = juce::jmin (pixelHeight - 1, static_cast<int> (std::floor (bottom)));
+
+        for (auto row = first; row <= last; ++row)
+        {
+            const auto coverage = juce::jlimit (0.0f, 1.0f, juce::jmin (bottom, static_cast<float> (row + 1)) - juce::jmax (top, static_cast<float> (row)));
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
+            const auto& shade = shades[static_cast<size_t> (juce::roundToInt (coverage * 255.0f))];
+
+            if (shade.getAlpha() > pixel->getAlpha())
+                *pixel = shade;
+        }
+    };
+
+    for (size_t i = 0; i + 1 < current.size(); ++i)
+    {
+        auto a = current[i] * pixelScale, b = current[i + 1] * pixelScale;
+
+        if (std::isnan (a.y) || std::isnan (b.y) || b.x <= a.x)
+            continue;
+
+        const auto slope = (b.y - a.y) / (b.x - a.x);
+        const auto firstColumn = juce::jmax (0, static_cast<int> (std::floor (a.x)));
+        const auto lastColumn = juce::jmin (pixelWidth - 1, static_cast<int> (std::floor (b.x)));
+
+        for (auto column = firstColumn; column <= lastColumn; ++column)
+        {
+            const auto left = juce::jmax (a.x, static_cast<float> (column));
+            const auto right = juce::jmin (b.x, static_cast<float> (column + 1));
+            const auto y0 = a.y + slope * (left - a.x), y1 = a.y + slope * (right - a.x);
+            cover (column, juce::jmin (y0, y1), juce::jmax (y0, y1));
+        }
+    }
+}
+
+void WidthCurve::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale != pixelScale)
+    {
+        // Drawn again at the new scale on the next frame; meanwhile the old image, scaled.
+        pixelScale = scale;
+        sizeChanged = true;
+    }
+
+    if (image.isValid())
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale));
+}
+
+} // namespace brellis

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "visualisation/SpectrumAnalyzerKernel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace brellis
+{
+
+/** The width curve over the spectrum: the input's side spectrum as a line, on the main
+    curve's scales (bin centre frequencies on the frequency axis, levels on the spectrum's
+    level axis) and with its smoothing and return motion (a kernel of its own over the
+    side spectrum). Where the side is silent (at the bottom of the scale) no line is drawn.
+
+    The view is transparent and lets every click through to the crossover handle beneath.
+    It draws nothing by itself: update() is called once per frame of the spectrum curve and
+    reads the levels. The line is drawn then, column by column, into an image at the
+    display's pixel scale, which paint() only lays over what is beneath. Only where the line
+    moved is repainted: the segments whose ends changed, where they were and where they are
+    now, gathered in bands of columns (one rectangle per band, like the spectrum curve's
+    repaint). Message thread. */
+class WidthCurve : public juce::Component
+{
+public:
+    static constexpr float lineThickness = 1.5f;
+    static constexpr int repaintBandWidth = 64;
+
+    /** The source must outlive the view. */
+    explicit WidthCurve (SpectrumProviderWithPublisher& sideSpectrum,
+                         CurrentTimeProvider currentTimeProvider = getCurrentTime);
+
+    /** Reads the levels and repaints what changed; returns whether the line moved. */
+    bool update();
+
+    /** The line's points in this view's coordinates, one per bin or pixel column; a point
+        whose y is not a number is a gap. */
+    const std::vector<juce::Point<float>>& getPoints() const noexcept { return current; }
+
+    /** The areas the last update that moved the line asked to be repainted. */
+    const std::vector<juce::Rectangle<int>>& getLastRepaintAreas() const noexcept { return repaintAreas; }
+
+    /** The line as drawn, in physical pixels. */
+    const juce::Image& getImage() const noexcept { return image; }
+
+    /** The colour of the line: the palette's primary light. */
+    static juce::Colour lineColour();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void buildPoints (std::vector<juce::Point<float>>& points);
+    void gatherRepaintAreas (const std::vector<juce::Point<float>>& before, const std::vector<juce::Point<float>>& after);
+    void drawLine();
+
+    SpectrumAnalyzerKernel kernel;
+    std::vector<float> levels, xPositions;
+    double xPositionsSampleRate = 0.0;
+    std::vector<juce::Point<float>> current, next;
+    std::vector<juce::Rectangle<int>> repaintAreas, bands;
+    juce::Image image;
+    float pixelScale = 1.0f, imageScale = 1.0f;
+    bool sizeChanged = true;
+};
+
+} // namespace brellis
