@@ -7,7 +7,12 @@ namespace brellis
 
 /** A static layer: drawn once into an image at the display's pixel scale and redrawn only
     when its size, its scale or its content changes. It has no children (a child's repaint
-    would throw the image away) and takes no mouse input. */
+    would throw the image away) and takes no mouse input.
+
+    The image is laid only over the areas being repainted, as a fill of those areas:
+    drawn whole, the framework would cut an outline of the whole image (usually the whole
+    window) down to every rectangle of each repaint, and live views repaint many small
+    rectangles 30 times a second. */
 class CachedLayer : public juce::Component
 {
 public:
@@ -22,6 +27,8 @@ protected:
     virtual void paintLayer (juce::Graphics&) = 0;
 
 private:
+    class Cache;
+
     void resized() override { repaint(); }
 
     int numPaints = 0;
