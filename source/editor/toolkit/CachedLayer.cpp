@@ -42,10 +42,24 @@ public:
             valid = true;
         }
 
-        const auto toLocal = juce::AffineTransform::scale ((float) bounds.getWidth() / (float) image.getWidth(),
-                                                           (float) bounds.getHeight() / (float) image.getHeight());
-        g.setFillType (juce::FillType (image, toLocal));
-        g.fillRect (g.getClipBounds().getIntersection (bounds));
+        // Opaque views painted after this layer hide it where they are.
+        if (auto* parent = owner.getParentComponent())
+            for (auto i = parent->getIndexOfChildComponent (&owner) + 1; i < parent->getNumChildComponents(); ++i)
+                excludeOpaqueAreas (g, *parent->getChildComponent (i), bounds);
+
+        const auto visible = g.getClipBounds().getIntersection (bounds);
+
+        if (visible.isEmpty())
+            return;
+
+        // Only the part of the image within the clip: the renderer outlines the image drawn
+        // and cuts that outline down to each rectangle being repainted.
+        const auto toPixels = juce::AffineTransform::scale ((float) image.getWidth() / (float) bounds.getWidth(),
+                                                            (float) image.getHeight() / (float) bounds.getHeight());
+        const auto part = visible.toFloat().transformedBy (toPixels).getSmallestIntegerContainer().getIntersection (image.getBounds());
+
+        g.drawImageTransformed (image.getClippedImage (part),
+                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (toPixels.inverted()));
     }
 
     bool invalidateAll() override { valid = false; return true; }
@@ -53,6 +67,29 @@ public:
     void releaseResources() override { image = {}; valid = false; }
 
 private:
+    /** Leaves out of the clip the areas of the opaque views among the given view and its
+        descendants, as far as their ancestors let them paint (the area, in the layer's
+        coordinates). */
+    void excludeOpaqueAreas (juce::Graphics& g, juce::Component& view, juce::Rectangle<int> area) const
+    {
+        if (! view.isVisible() || view.isTransformed() || view.getAlpha() < 1.0f || view.getComponentEffect() != nullptr)
+            return;
+
+        area = area.getIntersection (owner.getLocalArea (&view, view.getLocalBounds()));
+
+        if (area.isEmpty())
+            return;
+
+        if (view.isOpaque())
+        {
+            g.excludeClipRegion (area);
+            return;
+        }
+
+        for (auto* child : view.getChildren())
+            excludeOpaqueAreas (g, *child, area);
+    }
+
     CachedLayer& owner;
     juce::Image image;
     bool valid = false;
