@@ -20,12 +20,12 @@ SoftwareLayerView::SoftwareLayerView()
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
-    startTimerHz (framesPerSecond);
+    frameClock->addListener (*this);
 }
 
 SoftwareLayerView::~SoftwareLayerView()
 {
-    stopTimer();
+    frameClock->removeListener (*this);
 }
 
 void SoftwareLayerView::setDelegate (Delegate* newDelegate)
@@ -51,7 +51,7 @@ void SoftwareLayerView::resized()
     forceNextFrame = true;
 }
 
-void SoftwareLayerView::timerCallback()
+void SoftwareLayerView::frameClockTicked()
 {
     if (isShowing())
     {

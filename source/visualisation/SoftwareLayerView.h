@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualisation/FrameClock.h"
 #include "visualisation/RenderPass.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,8 @@
 namespace brellis
 {
 
-/** The stand-in for a GPU-drawn view: a component that redraws on its own 30 Hz timer.
+/** The stand-in for a GPU-drawn view: a component that redraws on each tick of the shared
+    30 Hz frame clock (with every other live view, so that their repaints join one paint).
 
     Each frame its delegate reads its data and draws into a pass at the view's size in
     physical pixels; the pass (cleared to opaque black) is laid over what lies beneath the
@@ -24,10 +26,10 @@ namespace brellis
     last frame) has only the changed rows of each column composited and repainted, in
     bands of columns. */
 class SoftwareLayerView : public juce::Component,
-                          private juce::Timer
+                          private FrameClock::Listener
 {
 public:
-    static constexpr int framesPerSecond = 30;
+    static constexpr int framesPerSecond = FrameClock::framesPerSecond;
 
     class Delegate
     {
@@ -64,7 +66,7 @@ public:
     void setBackdropPainter (BackdropPainter painter);
     void invalidateBackdrop();
 
-    /** Runs one frame now at the given physical pixel scale (the timer uses the scale of
+    /** Runs one frame now at the given physical pixel scale (the clock uses the scale of
         the last paint). Returns whether the image changed. */
     bool renderFrame (float pixelScale);
     bool renderFrame() { return renderFrame (lastPixelScale); }
@@ -73,7 +75,7 @@ public:
     const juce::Image& getImage() const noexcept { return composited; }
     const RenderPass& getPass() const noexcept { return pass; }
 
-    /** Called after each frame of the timer, so that views laid over this one can move in
+    /** Called after each frame of the clock, so that views laid over this one can move in
         step with it (their repaints then join this frame's). */
     std::function<void()> onFrame;
 
@@ -85,7 +87,7 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
+    void frameClockTicked() override;
     bool render (float pixelScale, bool requestRepaint);
     bool ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale);
     void drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll);
@@ -95,6 +97,7 @@ private:
     void screenChangedRowsOver();
     juce::Rectangle<int> toLocal (juce::Rectangle<int> pixelArea) const;
 
+    juce::SharedResourcePointer<FrameClock> frameClock;
     Delegate* delegate = nullptr;
     BackdropPainter backdropPainter;
     RenderPass pass;
