@@ -25,7 +25,9 @@ void FrameClock::removeListener (Listener& listener)
 void FrameClock::tick()
 {
     // A display's frame may add or remove displays (a view made anew): run the frames of
-    // those registered when the tick began and are still registered.
+    // those registered when the tick began and are still registered. Should the last one
+    // go, the clock itself goes only when this tick is over.
+    const juce::SharedResourcePointer<FrameClock> keepAlive;
     const auto registered = listeners;
 
     for (auto* listener : registered)
