@@ -3,9 +3,8 @@
 namespace brellis
 {
 
-/** The layer's image, kept as the framework's own buffered components keep theirs, but laid
-    as an image fill of the repaint's rectangles, which the renderer clips rectangle by
-    rectangle, with the same pixels as drawing the image. */
+/** The layer's image, kept as the framework's own buffered components keep theirs, and laid
+    with the same pixels, but only where it shows. */
 class CachedLayer::Cache : public juce::CachedComponentImage
 {
 public:

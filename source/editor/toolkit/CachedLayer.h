@@ -9,10 +9,10 @@ namespace brellis
     when its size, its scale or its content changes. It has no children (a child's repaint
     would throw the image away) and takes no mouse input.
 
-    The image is laid only over the areas being repainted, as a fill of those areas:
-    drawn whole, the framework would cut an outline of the whole image (usually the whole
-    window) down to every rectangle of each repaint, and live views repaint many small
-    rectangles 30 times a second. */
+    Live views repaint small areas 30 times a second, so the layer is laid only where it
+    shows: the areas of opaque views painted after it are left out of the clip, and only
+    the part of the image within what remains is drawn (the renderer outlines the image
+    drawn and cuts that outline down to every rectangle being repainted). */
 class CachedLayer : public juce::Component
 {
 public:
