@@ -264,10 +264,12 @@ bool floorMatchesProcessor()
     return ok;
 }
 
-void processorBenchmark (benchmark::State& state, const Description& d)
+/** The processor at a "Method" choice index: 0 summing, 1 linear phase. */
+void runProcessor (benchmark::State& state, const Description& d, float methodIndex)
 {
     const auto blockSize = static_cast<int> (state.range (0));
     ParameterParent parent;
+    parent.set ("Method", methodIndex);
     auto processor = makeProcessor (parent, d, blockSize);
     juce::AudioBuffer<float> audio (d.set.size(), blockSize);
     fillNoise (audio, 1);
@@ -285,27 +287,15 @@ void processorBenchmark (benchmark::State& state, const Description& d)
                                                           | benchmark::Counter::kInvert);
 }
 
+void processorBenchmark (benchmark::State& state, const Description& d)
+{
+    runProcessor (state, d, 0.0f);
+}
+
 /** The linear-phase method: the same cases, with "Method" set to "Linear Phase". */
 void linearPhaseBenchmark (benchmark::State& state, const Description& d)
 {
-    const auto blockSize = static_cast<int> (state.range (0));
-    ParameterParent parent;
-    parent.set ("Method", 1.0f);
-    auto processor = makeProcessor (parent, d, blockSize);
-    juce::AudioBuffer<float> audio (d.set.size(), blockSize);
-    fillNoise (audio, 1);
-    juce::MidiBuffer midi;
-
-    for (auto _ : state)
-    {
-        processor->processBlock (audio, midi);
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (blockSize),
-                                                      benchmark::Counter::kIsIterationInvariantRate
-                                                          | benchmark::Counter::kInvert);
+    runProcessor (state, d, 1.0f);
 }
 
 void floorBenchmark (benchmark::State& state, const Description& d)
