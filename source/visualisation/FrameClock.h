@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
@@ -32,10 +32,26 @@ public:
     /** Runs one frame of every registered display now, as the timer does. */
     void tick();
 
+    /** Whether the component is showing on screen, as juce::Component::isShowing() says,
+        but asking the window system whether its window is minimised at most every
+        minimisedCheckIntervalMs per window: on Linux that question is a round trip to the
+        X server, too dear for every display on every frame. */
+    bool isShowing (const juce::Component& component);
+
+    static constexpr double minimisedCheckIntervalMs = 500.0;
+
 private:
     void timerCallback() override { tick(); }
 
+    struct WindowState
+    {
+        const juce::ComponentPeer* peer = nullptr; // compared, never used
+        bool minimised = false;
+        double checkedAtMs = 0.0;
+    };
+
     std::vector<Listener*> listeners;
+    std::vector<WindowState> windows;
 
     JUCE_DECLARE_NON_COPYABLE (FrameClock)
 };

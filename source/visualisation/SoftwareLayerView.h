@@ -20,7 +20,8 @@ namespace brellis
     What lies beneath is painted once by the backdrop painter into an image kept until the
     size, the pixel scale or the backdrop changes. The view paints itself completely and
     is opaque. A frame whose data did not change repaints nothing, and a repaint covers
-    only the area the pass touched now or last time.
+    only the rows, within the area the pass touched now or last time, whose pixels
+    changed.
 
     A delegate that draws into a retained pass (it rewrites only what changed since its
     last frame) has only the changed rows of each column composited and repainted, in
@@ -51,6 +52,11 @@ public:
         fewer pixels, but every rectangle of a repaint makes the window's clip region more
         costly for each cached layer painted beneath it: a few wide bands cost least. */
     static constexpr int repaintBandWidth = 64;
+
+    /** A view drawn afresh each frame repaints only the rows of its image that changed:
+        runs of changed rows are repainted apart when at least this many unchanged rows lie
+        between them, and as one rectangle otherwise. */
+    static constexpr int unchangedRowsToSplit = 16;
 
     using BackdropPainter = std::function<void (juce::Graphics&, juce::Rectangle<int> localBounds)>;
 
@@ -93,6 +99,8 @@ private:
     void drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll);
     void drawCleared (int pixelWidth, int pixelHeight, bool sizeChanged);
     void restoreFromBackdrop (juce::Rectangle<int> area);
+    void keepRows (juce::Rectangle<int> area);
+    void addChangedRows (juce::Rectangle<int> area);
     void screenPassOver (juce::Rectangle<int> area);
     void screenChangedRowsOver();
     juce::Rectangle<int> toLocal (juce::Rectangle<int> pixelArea) const;
@@ -107,6 +115,7 @@ private:
     float lastPixelScale = 1.0f;
     juce::Rectangle<int> lastTouched;
     std::vector<juce::Rectangle<int>> repaintAreas; // in physical pixels until handed out
+    std::vector<juce::uint8> keptRows;               // the image's rows before a frame drawn afresh
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoftwareLayerView)
 };
