@@ -117,6 +117,10 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     forceNextFrame = false;
     const auto backdropRebuilt = ensureBackdrop (pixelWidth, pixelHeight, pixelScale);
 
+    // Room to keep every row of a view drawn afresh, so that no frame grows it.
+    if (backdropRebuilt && ! retained)
+        keptRows.reserve (static_cast<std::size_t> (pixelWidth) * static_cast<std::size_t> (pixelHeight) * sizeof (juce::PixelARGB));
+
     repaintAreas.clear();
 
     if (retained)

@@ -168,13 +168,20 @@ std::optional<juce::Point<float>> CorrelationStrip::outputMarkerCentre() const
 
 void CorrelationStrip::paint (juce::Graphics& g)
 {
+    // Most repaints are a marker's box or one reading: lay out only the texts they reach.
+    const auto reaches = [&g] (juce::Rectangle<float> area) { return g.clipRegionIntersects (area.getSmallestIntegerContainer()); };
+
     // The readings, where a panel has its name and value.
     const auto row = textRow();
-    g.setFont (TolvaneLookAndFeel::bodyFont());
-    g.setColour (inputColour());
-    g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
-    g.setColour (outputColour());
-    g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+
+    if (reaches (row))
+    {
+        g.setFont (TolvaneLookAndFeel::bodyFont());
+        g.setColour (inputColour());
+        g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
+        g.setColour (outputColour());
+        g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+    }
 
     // The scale: -1 ... 0 ... +1.
     const auto bar = barBounds();
@@ -185,12 +192,16 @@ void CorrelationStrip::paint (juce::Graphics& g)
     for (const auto r : { -1.0f, 0.0f, 1.0f })
         g.fillRect (juce::Rectangle<float> (1.0f, tickHeight).withCentre ({ xFor (r), bar.getCentreY() }));
 
-    g.setFont (TolvaneLookAndFeel::smallFont());
     const auto labelWidth = endLabelWidth - endLabelGap;
-    g.drawText ("-1", juce::Rectangle<float> (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
-                juce::Justification::centredRight, false);
-    g.drawText ("+1", juce::Rectangle<float> (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
-                juce::Justification::centredLeft, false);
+    const juce::Rectangle<float> leftLabel (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight);
+    const juce::Rectangle<float> rightLabel (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight);
+    g.setFont (TolvaneLookAndFeel::smallFont());
+
+    if (reaches (leftLabel))
+        g.drawText ("-1", leftLabel, juce::Justification::centredRight, false);
+
+    if (reaches (rightLabel))
+        g.drawText ("+1", rightLabel, juce::Justification::centredLeft, false);
 
     // The markers: the input's points down at the scale from above, the output's up from below.
     const auto marker = [&g] (juce::Point<float> centre, bool pointsDown, juce::Colour colour)
