@@ -1,5 +1,6 @@
 #include "bridge/ParameterListener.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace brellis
@@ -8,13 +9,56 @@ namespace brellis
 AudioProcessorParameterBridgingListener::AudioProcessorParameterBridgingListener (ParameterListenerHandle& ownerToUse)
     : owner (ownerToUse)
 {
-    startTimer (deliveryIntervalMs);
+    deliveryClock->add (*this);
 }
 
 AudioProcessorParameterBridgingListener::~AudioProcessorParameterBridgingListener()
 {
-    stopTimer();
+    deliveryClock->remove (*this);
     masterReference.clear();
+}
+
+void AudioProcessorParameterBridgingListener::DeliveryClock::add (AudioProcessorParameterBridgingListener& listener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.push_back (&listener);
+
+    if (! isTimerRunning())
+        startTimer (deliveryIntervalMs);
+}
+
+void AudioProcessorParameterBridgingListener::DeliveryClock::remove (AudioProcessorParameterBridgingListener& listener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.erase (std::remove (listeners.begin(), listeners.end(), &listener), listeners.end());
+
+    if (listeners.empty())
+        stopTimer();
+}
+
+void AudioProcessorParameterBridgingListener::DeliveryClock::timerCallback()
+{
+    // A delivery may destroy listeners or make new ones: deliver to those there when the
+    // tick began that are still there. Should the last one go, the clock goes only when
+    // this tick is over.
+    const juce::SharedResourcePointer<DeliveryClock> keepAlive;
+
+    std::vector<AudioProcessorParameterBridgingListener*> registered;
+
+    {
+        const juce::ScopedLock sl (lock);
+        registered = listeners;
+    }
+
+    for (auto* listener : registered)
+        if (contains (listener))
+            listener->deliverPendingEvents();
+}
+
+bool AudioProcessorParameterBridgingListener::DeliveryClock::contains (AudioProcessorParameterBridgingListener* listener) const
+{
+    const juce::ScopedLock sl (lock);
+    return std::find (listeners.begin(), listeners.end(), listener) != listeners.end();
 }
 
 void AudioProcessorParameterBridgingListener::parameterValueChanged (int parameterIndex, float newValue)

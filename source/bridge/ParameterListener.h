@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace brellis
 {
@@ -27,8 +28,7 @@ class ParameterListenerHandle;
     the queued ones, so the receiver ends on the parameter's latest value. Gesture events
     that do not fit are lost.
 */
-class AudioProcessorParameterBridgingListener : public juce::AudioProcessorParameter::Listener,
-                                                private juce::Timer
+class AudioProcessorParameterBridgingListener : public juce::AudioProcessorParameter::Listener
 {
 public:
     static constexpr std::size_t queueCapacity = 1024;
@@ -53,13 +53,32 @@ private:
         bool gestureIsStarting = false;
     };
 
-    void timerCallback() override { deliverPendingEvents(); }
+    /** One timer for every listener: each listener's own would wake the message thread on
+        its own. */
+    class DeliveryClock : private juce::Timer
+    {
+    public:
+        ~DeliveryClock() override { stopTimer(); }
+
+        void add (AudioProcessorParameterBridgingListener& listener);
+        void remove (AudioProcessorParameterBridgingListener& listener);
+
+    private:
+        void timerCallback() override;
+
+        bool contains (AudioProcessorParameterBridgingListener* listener) const;
+
+        juce::CriticalSection lock; // listeners may come and go on other threads than the message thread
+        std::vector<AudioProcessorParameterBridgingListener*> listeners;
+    };
+
     void deliver (const Event& event);
 
     ParameterListenerHandle& owner;
     BoundedEventQueue<Event, queueCapacity> queue;
     std::atomic<bool> valueDropped { false };
     std::atomic<std::uint64_t> lastDroppedValue { 0 };
+    juce::SharedResourcePointer<DeliveryClock> deliveryClock;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioProcessorParameterBridgingListener)
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorParameterBridgingListener)

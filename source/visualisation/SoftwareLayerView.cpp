@@ -20,12 +20,12 @@ SoftwareLayerView::SoftwareLayerView()
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
-    startTimerHz (framesPerSecond);
+    frameClock->addListener (*this);
 }
 
 SoftwareLayerView::~SoftwareLayerView()
 {
-    stopTimer();
+    frameClock->removeListener (*this);
 }
 
 void SoftwareLayerView::setDelegate (Delegate* newDelegate)
@@ -51,9 +51,9 @@ void SoftwareLayerView::resized()
     forceNextFrame = true;
 }
 
-void SoftwareLayerView::timerCallback()
+void SoftwareLayerView::frameClockTicked()
 {
-    if (isShowing())
+    if (frameClock->isShowing (*this))
     {
         renderFrame();
 
@@ -86,8 +86,9 @@ bool SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float p
     backdropValid = true;
     lastTouched = {};
 
-    // Room for the repaint bands of every column, so that no frame grows the list.
-    repaintAreas.reserve (static_cast<std::size_t> (pixelWidth / repaintBandWidth + 2));
+    // Room for the repaint bands of every column or the runs of changed rows, so that no
+    // frame grows the list.
+    repaintAreas.reserve (static_cast<std::size_t> (std::max (pixelWidth / repaintBandWidth, pixelHeight / unchangedRowsToSplit) + 2));
     return true;
 }
 
@@ -115,6 +116,10 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     const auto startAfresh = forceNextFrame || retained != lastFrameRetained;
     forceNextFrame = false;
     const auto backdropRebuilt = ensureBackdrop (pixelWidth, pixelHeight, pixelScale);
+
+    // Room to keep every row of a view drawn afresh, so that no frame grows it.
+    if (backdropRebuilt && ! retained)
+        keptRows.reserve (static_cast<std::size_t> (pixelWidth) * static_cast<std::size_t> (pixelHeight) * sizeof (juce::PixelARGB));
 
     repaintAreas.clear();
 
@@ -151,6 +156,10 @@ void SoftwareLayerView::drawCleared (int pixelWidth, int pixelHeight, bool sizeC
 
     const auto touched = pass.getTouchedArea();
     const auto dirty = sizeChanged ? composited.getBounds() : lastTouched.getUnion (touched);
+    const auto compareRows = ! sizeChanged && ! dirty.isEmpty();
+
+    if (compareRows)
+        keepRows (dirty);
 
     // What the last pass touched and this one does not goes back to the backdrop; the
     // touched area is the backdrop screened with the pass.
@@ -171,8 +180,63 @@ void SoftwareLayerView::drawCleared (int pixelWidth, int pixelHeight, bool sizeC
     screenPassOver (touched);
     lastTouched = touched;
 
-    if (! dirty.isEmpty())
+    if (compareRows)
+        addChangedRows (dirty);
+    else if (! dirty.isEmpty())
         repaintAreas.push_back (dirty);
+}
+
+void SoftwareLayerView::keepRows (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (composited.getBounds());
+    const auto rowBytes = static_cast<std::size_t> (area.getWidth()) * sizeof (juce::PixelARGB);
+    keptRows.resize (rowBytes * static_cast<std::size_t> (area.getHeight()));
+
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData source (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (keptRows.data() + rowBytes * static_cast<std::size_t> (y), source.getLinePointer (y), rowBytes);
+}
+
+void SoftwareLayerView::addChangedRows (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (composited.getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    const auto rowBytes = static_cast<std::size_t> (area.getWidth()) * sizeof (juce::PixelARGB);
+    const juce::Image::BitmapData now (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
+
+    // Runs of changed rows, joined across short gaps of unchanged ones.
+    auto runStart = -1, runEnd = -1;
+
+    const auto addRun = [&]
+    {
+        if (runStart >= 0)
+            repaintAreas.push_back ({ area.getX(), area.getY() + runStart, area.getWidth(), runEnd - runStart });
+    };
+
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        if (std::memcmp (keptRows.data() + rowBytes * static_cast<std::size_t> (y), now.getLinePointer (y), rowBytes) == 0)
+            continue;
+
+        if (runStart >= 0 && y - runEnd < unchangedRowsToSplit)
+        {
+            runEnd = y + 1;
+            continue;
+        }
+
+        addRun();
+        runStart = y;
+        runEnd = y + 1;
+    }
+
+    addRun();
 }
 
 void SoftwareLayerView::drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll)

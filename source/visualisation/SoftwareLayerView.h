@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualisation/FrameClock.h"
 #include "visualisation/RenderPass.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,8 @@
 namespace brellis
 {
 
-/** The stand-in for a GPU-drawn view: a component that redraws on its own 30 Hz timer.
+/** The stand-in for a GPU-drawn view: a component that redraws on each tick of the shared
+    30 Hz frame clock (with every other live view, so that their repaints join one paint).
 
     Each frame its delegate reads its data and draws into a pass at the view's size in
     physical pixels; the pass (cleared to opaque black) is laid over what lies beneath the
@@ -18,16 +20,17 @@ namespace brellis
     What lies beneath is painted once by the backdrop painter into an image kept until the
     size, the pixel scale or the backdrop changes. The view paints itself completely and
     is opaque. A frame whose data did not change repaints nothing, and a repaint covers
-    only the area the pass touched now or last time.
+    only the rows, within the area the pass touched now or last time, whose pixels
+    changed.
 
     A delegate that draws into a retained pass (it rewrites only what changed since its
     last frame) has only the changed rows of each column composited and repainted, in
     bands of columns. */
 class SoftwareLayerView : public juce::Component,
-                          private juce::Timer
+                          private FrameClock::Listener
 {
 public:
-    static constexpr int framesPerSecond = 30;
+    static constexpr int framesPerSecond = FrameClock::framesPerSecond;
 
     class Delegate
     {
@@ -50,6 +53,11 @@ public:
         costly for each cached layer painted beneath it: a few wide bands cost least. */
     static constexpr int repaintBandWidth = 64;
 
+    /** A view drawn afresh each frame repaints only the rows of its image that changed:
+        runs of changed rows are repainted apart when at least this many unchanged rows lie
+        between them, and as one rectangle otherwise. */
+    static constexpr int unchangedRowsToSplit = 16;
+
     using BackdropPainter = std::function<void (juce::Graphics&, juce::Rectangle<int> localBounds)>;
 
     SoftwareLayerView();
@@ -64,7 +72,7 @@ public:
     void setBackdropPainter (BackdropPainter painter);
     void invalidateBackdrop();
 
-    /** Runs one frame now at the given physical pixel scale (the timer uses the scale of
+    /** Runs one frame now at the given physical pixel scale (the clock uses the scale of
         the last paint). Returns whether the image changed. */
     bool renderFrame (float pixelScale);
     bool renderFrame() { return renderFrame (lastPixelScale); }
@@ -73,7 +81,7 @@ public:
     const juce::Image& getImage() const noexcept { return composited; }
     const RenderPass& getPass() const noexcept { return pass; }
 
-    /** Called after each frame of the timer, so that views laid over this one can move in
+    /** Called after each frame of the clock, so that views laid over this one can move in
         step with it (their repaints then join this frame's). */
     std::function<void()> onFrame;
 
@@ -85,16 +93,19 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
+    void frameClockTicked() override;
     bool render (float pixelScale, bool requestRepaint);
     bool ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale);
     void drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll);
     void drawCleared (int pixelWidth, int pixelHeight, bool sizeChanged);
     void restoreFromBackdrop (juce::Rectangle<int> area);
+    void keepRows (juce::Rectangle<int> area);
+    void addChangedRows (juce::Rectangle<int> area);
     void screenPassOver (juce::Rectangle<int> area);
     void screenChangedRowsOver();
     juce::Rectangle<int> toLocal (juce::Rectangle<int> pixelArea) const;
 
+    juce::SharedResourcePointer<FrameClock> frameClock;
     Delegate* delegate = nullptr;
     BackdropPainter backdropPainter;
     RenderPass pass;
@@ -104,6 +115,7 @@ private:
     float lastPixelScale = 1.0f;
     juce::Rectangle<int> lastTouched;
     std::vector<juce::Rectangle<int>> repaintAreas; // in physical pixels until handed out
+    std::vector<juce::uint8> keptRows;               // the image's rows before a frame drawn afresh
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoftwareLayerView)
 };

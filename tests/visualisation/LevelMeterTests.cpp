@@ -196,6 +196,34 @@ TEST (LevelMeterView, RendersBarsOverTheBackgroundWithTheGridAbove)
     EXPECT_NE (pixel (8, 0.9f), pixel (4, 0.9f));
 }
 
+// A meter drawn afresh each frame repaints only the rows whose pixels changed: where the
+// bar's top moved, not the whole bar; a frame that changes nothing repaints nothing.
+TEST (LevelMeterView, AFrameRepaintsOnlyTheRowsThatChanged)
+{
+    tolvane::test::FakeLevels levels (2);
+    levels.setAll (-6.0f, -9.0f, -3.0f);
+
+    IndicatorView view (levels, 2);
+    view.setBounds (0, 0, 16, 200);
+    view.renderFrame (1.0f);
+
+    levels.peaks[0] = -7.0f;
+    ASSERT_TRUE (view.renderFrame (1.0f));
+
+    juce::Rectangle<int> repainted;
+    for (const auto& area : view.getLastRepaintAreas())
+        repainted = repainted.isEmpty() ? area : repainted.getUnion (area);
+
+    const auto before = Coordinator::heightForLevel (-6.0f) * 200.0f;
+    const auto after = Coordinator::heightForLevel (-7.0f) * 200.0f;
+    EXPECT_LE (repainted.getY(), static_cast<int> (std::floor (before)) + 1);
+    EXPECT_GE (repainted.getBottom(), static_cast<int> (std::ceil (after)) - 1);
+    EXPECT_LT (repainted.getHeight(), 20);
+
+    // The same levels again: nothing to draw, nothing repainted.
+    EXPECT_FALSE (view.renderFrame (1.0f));
+}
+
 TEST (LevelMeterView, AFrameAllocatesNothingAfterTheFirst)
 {
     if (! tolvane::test::ScopedRealtimeCounter::isAvailable())

@@ -13,24 +13,45 @@ CorrelationStrip::CorrelationStrip (WidthAnalyzer& analyzer)
     setTooltip (tooltipText);
     setInterceptsMouseClicks (true, false);
 
-    // A marker's step repaints only when it reaches another pixel.
-    const auto onStep = [this]
-    {
-        const auto columns = markerColumns();
-
-        if (columns != paintedColumns)
-            repaintMarkers();
-    };
-    inputMarker.onChange = onStep;
-    outputMarker.onChange = onStep;
-
     show (analyzer.readings());
+    frameClock->addListener (*this);
     subscription = analyzer.readingsPublisher().subscribe ([this] (const WidthReadings& readings) { show (readings); });
 }
 
 CorrelationStrip::~CorrelationStrip()
 {
+    frameClock->removeListener (*this);
     subscription.cancel();
+}
+
+void CorrelationStrip::frameClockTicked()
+{
+    inputMarker.step();
+    outputMarker.step();
+
+    const auto texts = [this] (juce::String& painted, const juce::String& now, bool atLeft)
+    {
+        if (now != painted)
+        {
+            repaint (textBox (painted, now, atLeft));
+            painted = now;
+        }
+    };
+    texts (paintedInputText, readingText ("In", shown.input), true);
+    texts (paintedOutputText, readingText ("Out", shown.output), false);
+
+    // A marker repaints where it was and where it is, once it reaches another pixel.
+    const auto markers = [this] (juce::Rectangle<int>& painted, juce::Rectangle<int> now)
+    {
+        if (now != painted)
+        {
+            repaint (painted);
+            repaint (now);
+            painted = now;
+        }
+    };
+    markers (paintedInputMarker, markerBox (inputMarkerCentre()));
+    markers (paintedOutputMarker, markerBox (outputMarkerCentre()));
 }
 
 juce::Colour CorrelationStrip::inputColour() { return Palette::orangeLight(); }
@@ -84,16 +105,11 @@ void CorrelationStrip::show (const WidthReadings& readings)
             marker.jumpTo (*to); // a marker that appears does not fly in
     };
 
-    const auto presenceChanged = shown.input.has_value() != next.input.has_value() || shown.output.has_value() != next.output.has_value();
     glide (inputMarker, shown.input, next.input);
     glide (outputMarker, shown.output, next.output);
     shown = next;
 
-    // The texts changed; the markers repaint as they move, or here when one came or went.
-    repaint (textRow().getSmallestIntegerContainer());
-
-    if (presenceChanged)
-        repaintMarkers();
+    // The texts and markers repaint on the next frame, with the live views.
 }
 
 juce::Rectangle<float> CorrelationStrip::textRow() const
@@ -101,17 +117,21 @@ juce::Rectangle<float> CorrelationStrip::textRow() const
     return getLocalBounds().toFloat().reduced (horizontalInset, verticalPadding).removeFromTop (textHeight);
 }
 
-std::pair<int, int> CorrelationStrip::markerColumns() const
+juce::Rectangle<int> CorrelationStrip::markerBox (std::optional<juce::Point<float>> centre) const
 {
-    return { juce::roundToInt (xFor (inputMarker.get())), juce::roundToInt (xFor (outputMarker.get())) };
+    if (! centre.has_value())
+        return {};
+
+    // The triangle with a pixel around it for its edges' antialiasing.
+    return juce::Rectangle<float> (markerSize + 2.0f, markerSize + 2.0f).withCentre (*centre).getSmallestIntegerContainer();
 }
 
-void CorrelationStrip::repaintMarkers()
+juce::Rectangle<int> CorrelationStrip::textBox (const juce::String& before, const juce::String& after, bool atLeft) const
 {
-    paintedColumns = markerColumns();
-    const auto bar = barBounds();
-    repaint (juce::Rectangle<float> (0.0f, bar.getY() - markerSize - 2.0f, (float) getWidth(), bar.getHeight() + 2.0f * markerSize + 4.0f)
-                 .getSmallestIntegerContainer());
+    const auto font = TolvaneLookAndFeel::bodyFont();
+    const auto width = juce::jmax (font.getStringWidthFloat (before), font.getStringWidthFloat (after)) + 2.0f;
+    const auto row = textRow();
+    return (atLeft ? row.withWidth (width) : row.withLeft (row.getRight() - width)).getSmallestIntegerContainer();
 }
 
 juce::Rectangle<float> CorrelationStrip::barBounds() const
@@ -148,13 +168,20 @@ std::optional<juce::Point<float>> CorrelationStrip::outputMarkerCentre() const
 
 void CorrelationStrip::paint (juce::Graphics& g)
 {
+    // Most repaints are a marker's box or one reading: lay out only the texts they reach.
+    const auto reaches = [&g] (juce::Rectangle<float> area) { return g.clipRegionIntersects (area.getSmallestIntegerContainer()); };
+
     // The readings, where a panel has its name and value.
     const auto row = textRow();
-    g.setFont (TolvaneLookAndFeel::bodyFont());
-    g.setColour (inputColour());
-    g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
-    g.setColour (outputColour());
-    g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+
+    if (reaches (row))
+    {
+        g.setFont (TolvaneLookAndFeel::bodyFont());
+        g.setColour (inputColour());
+        g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
+        g.setColour (outputColour());
+        g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+    }
 
     // The scale: -1 ... 0 ... +1.
     const auto bar = barBounds();
@@ -165,12 +192,16 @@ void CorrelationStrip::paint (juce::Graphics& g)
     for (const auto r : { -1.0f, 0.0f, 1.0f })
         g.fillRect (juce::Rectangle<float> (1.0f, tickHeight).withCentre ({ xFor (r), bar.getCentreY() }));
 
-    g.setFont (TolvaneLookAndFeel::smallFont());
     const auto labelWidth = endLabelWidth - endLabelGap;
-    g.drawText ("-1", juce::Rectangle<float> (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
-                juce::Justification::centredRight, false);
-    g.drawText ("+1", juce::Rectangle<float> (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight),
-                juce::Justification::centredLeft, false);
+    const juce::Rectangle<float> leftLabel (bar.getX() - endLabelWidth, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight);
+    const juce::Rectangle<float> rightLabel (bar.getRight() + endLabelGap, bar.getCentreY() - textHeight * 0.5f, labelWidth, textHeight);
+    g.setFont (TolvaneLookAndFeel::smallFont());
+
+    if (reaches (leftLabel))
+        g.drawText ("-1", leftLabel, juce::Justification::centredRight, false);
+
+    if (reaches (rightLabel))
+        g.drawText ("+1", rightLabel, juce::Justification::centredLeft, false);
 
     // The markers: the input's points down at the scale from above, the output's up from below.
     const auto marker = [&g] (juce::Point<float> centre, bool pointsDown, juce::Colour colour)

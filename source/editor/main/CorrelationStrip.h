@@ -2,6 +2,7 @@
 
 #include "bridge/WidthAnalyzer.h"
 #include "editor/toolkit/EasedValue.h"
+#include "visualisation/FrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,11 +16,13 @@ namespace brellis
     uses the panels' insets, colours and fonts.
 
     The readings are taken to two decimals, at most ten times a second; a marker glides to
-    a new one with the eased value's ease-out. Only what changes is repainted: the row of
-    texts when a reading changes, the row of the scale when a marker reaches another
-    pixel. */
+    a new one with the eased value's ease-out. The strip moves on the live views' frame
+    clock, so that its repaints join theirs in one paint of the window. Only what changes
+    is repainted: a reading's text when it changes, a marker's box where it was and where it
+    is when it reaches another pixel. */
 class CorrelationStrip : public juce::Component,
-                         public juce::SettableTooltipClient
+                         public juce::SettableTooltipClient,
+                         private FrameClock::Listener
 {
 public:
     static constexpr float height = 58.0f;
@@ -62,16 +65,19 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    void frameClockTicked() override;
     void show (const WidthReadings& readings);
     juce::Rectangle<float> textRow() const;
-    void repaintMarkers();
-    std::pair<int, int> markerColumns() const;
+    juce::Rectangle<int> markerBox (std::optional<juce::Point<float>> centre) const;
+    juce::Rectangle<int> textBox (const juce::String& before, const juce::String& after, bool atLeft) const;
     float xFor (float correlation) const;
 
     WidthReadings shown;
     double lastShownTime = 0.0;
-    std::pair<int, int> paintedColumns;
-    EasedValue inputMarker, outputMarker;
+    EasedValue inputMarker { 0.0f, EasedValue::Stepping::byOwner }, outputMarker { 0.0f, EasedValue::Stepping::byOwner };
+    juce::Rectangle<int> paintedInputMarker, paintedOutputMarker;
+    juce::String paintedInputText, paintedOutputText;
+    juce::SharedResourcePointer<FrameClock> frameClock;
     Subscription subscription;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorrelationStrip)

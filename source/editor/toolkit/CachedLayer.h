@@ -7,7 +7,12 @@ namespace brellis
 
 /** A static layer: drawn once into an image at the display's pixel scale and redrawn only
     when its size, its scale or its content changes. It has no children (a child's repaint
-    would throw the image away) and takes no mouse input. */
+    would throw the image away) and takes no mouse input.
+
+    Live views repaint small areas 30 times a second, so the layer is laid only where it
+    shows: the areas of opaque views painted after it are left out of the clip, and only
+    the part of the image within what remains is drawn (the renderer outlines the image
+    drawn and cuts that outline down to every rectangle being repainted). */
 class CachedLayer : public juce::Component
 {
 public:
@@ -22,6 +27,8 @@ protected:
     virtual void paintLayer (juce::Graphics&) = 0;
 
 private:
+    class Cache;
+
     void resized() override { repaint(); }
 
     int numPaints = 0;

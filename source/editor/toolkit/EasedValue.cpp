@@ -38,12 +38,16 @@ void EasedValue::setTarget (float newTarget)
     start = current;
     target = newTarget;
     startTime = now();
-    startTimerHz (stepsPerSecond);
+    moving = true;
+
+    if (stepping == Stepping::ownTimer)
+        startTimerHz (stepsPerSecond);
 }
 
 void EasedValue::jumpTo (float value)
 {
     stopTimer();
+    moving = false;
     start = target = current = value;
 
     if (onChange != nullptr)
@@ -52,11 +56,20 @@ void EasedValue::jumpTo (float value)
 
 void EasedValue::timerCallback()
 {
+    step();
+}
+
+void EasedValue::step()
+{
+    if (! moving)
+        return;
+
     const auto progress = static_cast<float> ((now() - startTime) / durationSeconds);
 
     if (progress >= 1.0f)
     {
         stopTimer();
+        moving = false;
         current = target;
     }
     else

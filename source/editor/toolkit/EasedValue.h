@@ -7,16 +7,26 @@
 namespace brellis
 {
 
-/** A value that moves to each new target with an ease-out over 0.1 s. A timer runs only
-    while the value moves; onChange is called on the message thread after each step.
-    Message thread. */
+/** A value that moves to each new target with an ease-out over 0.1 s. It steps on its own
+    timer, running only while the value moves, or, for a value drawn on a frame clock, when
+    its owner calls step() on each frame (so that its repaints join the frame's). onChange
+    is called on the message thread after each step. Message thread. */
 class EasedValue : private juce::Timer
 {
 public:
     static constexpr double durationSeconds = 0.1;
     static constexpr int stepsPerSecond = 60;
 
-    explicit EasedValue (float initial = 0.0f) : current (initial), start (initial), target (initial) {}
+    enum class Stepping
+    {
+        ownTimer,
+        byOwner
+    };
+
+    explicit EasedValue (float initial = 0.0f, Stepping steppingToUse = Stepping::ownTimer)
+        : current (initial), start (initial), target (initial), stepping (steppingToUse)
+    {
+    }
     ~EasedValue() override { stopTimer(); }
 
     /** Moves from the current value to the target; an equal target does nothing. */
@@ -27,7 +37,10 @@ public:
 
     float get() const noexcept { return current; }
     float getTarget() const noexcept { return target; }
-    bool isMoving() const noexcept { return isTimerRunning(); }
+    bool isMoving() const noexcept { return moving; }
+
+    /** Moves the value on to where it is now; does nothing while it rests. */
+    void step();
 
     std::function<void()> onChange;
 
@@ -39,6 +52,8 @@ private:
     static double now() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
 
     float current, start, target;
+    Stepping stepping;
+    bool moving = false;
     double startTime = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (EasedValue)
