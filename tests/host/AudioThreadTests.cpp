@@ -31,6 +31,20 @@ AllocationCount lastAllocationCount (const juce::String& output)
     return count;
 }
 
+/** The host ran, processed, and counted no allocation in the plug-in's processing (skips
+    the test where the build keeps the sanitizer's allocator). */
+void expectNoAllocationsInProcessing (const ProcessResult& result)
+{
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto count = lastAllocationCount (result.output);
+
+    if (! count.available)
+        GTEST_SKIP() << "this build keeps the sanitizer's allocator";
+
+    EXPECT_GT (count.processCalls, 0);
+    EXPECT_EQ (count.allocations, 0);
+}
+
 juce::AudioBuffer<float> noise (int numChannels, int numSamples)
 {
     juce::AudioBuffer<float> audio (numChannels, numSamples);
@@ -83,14 +97,7 @@ TEST_P (AudioThreadInBinaries, ProcessingAllocatesNothingThroughARenewal)
                                    "--load-state", chosen.getFullPathName(), "--wait", "300",
                                    "--load-state", saved.getFullPathName(), "--wait", "300",
                                    "--play-stop", "--allocations", "--save-state", folder.file ("after.state").getFullPathName() });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    const auto count = lastAllocationCount (result.output);
-
-    if (! count.available)
-        GTEST_SKIP() << "this build keeps the sanitizer's allocator";
-
-    EXPECT_GT (count.processCalls, 0);
-    EXPECT_EQ (count.allocations, 0);
+    expectNoAllocationsInProcessing (result);
 }
 
 TEST_P (AudioThreadInBinaries, ProcessingAllocatesNothingThroughMethodChangesAndCrossoverMoves)
@@ -102,14 +109,7 @@ TEST_P (AudioThreadInBinaries, ProcessingAllocatesNothingThroughMethodChangesAnd
                                    "--wait-for-latency", "3840", "--set", "Frequency=40", "--set", "Frequency=250",
                                    "--set", "Frequency=900", "--set-normalised", "Method=0", "--wait-for-latency", "0",
                                    "--play-stop", "--allocations" });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    const auto count = lastAllocationCount (result.output);
-
-    if (! count.available)
-        GTEST_SKIP() << "this build keeps the sanitizer's allocator";
-
-    EXPECT_GT (count.processCalls, 0);
-    EXPECT_EQ (count.allocations, 0);
+    expectNoAllocationsInProcessing (result);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, AudioThreadInBinaries, testing::ValuesIn (pluginBinaries()), FormatName {});
