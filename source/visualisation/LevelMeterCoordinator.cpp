@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brellis::LevelMeter
 {
@@ -98,14 +99,58 @@ bool Coordinator::prepareFrame (int pixelWidth, int pixelHeight)
 void Coordinator::draw (RenderPass& pass)
 {
     const auto inputs = renderResources.fragmentInputs();
-    const auto width = static_cast<float> (pass.getWidth()), height = static_cast<float> (pass.getHeight());
+    const auto width = pass.getWidth(), height = pass.getHeight();
 
-    // The texture coordinates of the quad interpolate to the pixel centre over the size.
-    Rasteriser::fillTriangleStrip (renderResources.vertexPositionBuffer.span(), pass,
-                                   [&inputs, width, height] (float x, float y) noexcept
-                                   {
-                                       return Steps::fragment (x / width, y / height, inputs);
-                                   });
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto n = static_cast<std::size_t> (std::max (0, inputs.numChannels));
+    const auto all = pass.isFresh() || passPeaks.size() != n || passRms.size() != n || passHolds.size() != n;
+    const auto w = static_cast<float> (width), h = static_cast<float> (height);
+    columnColours.resize (static_cast<std::size_t> (height));
+
+    for (int x = 0; x < width; ++x)
+    {
+        // The quad's fragment coordinates: the pixel centre over the size.
+        const auto u = (static_cast<float> (x) + 0.5f) / w;
+        auto from = 0, to = height;
+
+        if (! all && n > 0)
+        {
+            const auto channel = static_cast<std::size_t> (
+                std::clamp (static_cast<int> (std::floor (u * static_cast<float> (n))), 0, static_cast<int> (n) - 1));
+            auto low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+
+            const auto moved = [&low, &high] (float before, float now, float reach)
+            {
+                if (before != now)
+                {
+                    low = std::min ({ low, before - reach, now - reach });
+                    high = std::max ({ high, before + reach, now + reach });
+                }
+            };
+            moved (passPeaks[channel], inputs.peakHeights[channel], 0.0f);
+            moved (passRms[channel], inputs.rmsHeights[channel], 0.0f);
+            moved (passHolds[channel], inputs.peakHoldHeights[channel], Steps::holdLineHalfHeight);
+
+            if (low > high)
+                continue;
+
+            // Rows whose centre (y + 0.5) / height lies in [low, high], with a row to spare.
+            from = std::clamp (static_cast<int> (std::floor (low * h - 0.5f)) - 1, 0, height);
+            to = std::clamp (static_cast<int> (std::ceil (high * h - 0.5f)) + 2, 0, height);
+        }
+
+        for (int y = from; y < to; ++y)
+            columnColours[static_cast<std::size_t> (y)] = RenderPass::blended ({ 0, 0, 0, 255 },
+                                                                               Steps::fragment (u, (static_cast<float> (y) + 0.5f) / h, inputs));
+
+        pass.setColumnRows (x, from, to, columnColours.data());
+    }
+
+    passPeaks.assign (inputs.peakHeights, inputs.peakHeights + n);
+    passRms.assign (inputs.rmsHeights, inputs.rmsHeights + n);
+    passHolds.assign (inputs.peakHoldHeights, inputs.peakHoldHeights + n);
 }
 
 } // namespace brellis::LevelMeter

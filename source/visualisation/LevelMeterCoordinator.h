@@ -42,7 +42,12 @@ struct RenderResourceBuffers
 /** Draws the bars of a levels source for one channel count: each frame the peak, RMS and
     hold levels on the meter scale, one quad through the meter's fragment step. A frame
     whose level arrays do not have the coordinator's channel count (around a layout change,
-    before the meter is rebuilt) is skipped. Message thread. */
+    before the meter is rebuilt) is skipped.
+
+    The pass is retained: the quad covers every pixel of it once, so a pixel is the
+    fragment step at its centre over black, and a frame rewrites in each column only the
+    rows whose fragment can differ from the last frame's (between a bar's old and new top,
+    around the hold line's old and new place). Message thread. */
 class Coordinator : public SoftwareLayerView::Delegate
 {
 public:
@@ -51,6 +56,7 @@ public:
 
     bool prepareFrame (int pixelWidth, int pixelHeight) override;
     void draw (RenderPass& pass) override;
+    bool drawsRetained() const override { return true; }
 
     const RenderResourceBuffers& getRenderResources() const noexcept { return renderResources; }
     int getNumChannels() const noexcept { return numChannels; }
@@ -66,6 +72,8 @@ private:
     std::vector<float> peakHeights, rmsHeights, holdHeights;
     std::vector<float> lastDrawn;
     int lastWidth = 0, lastHeight = 0;
+    std::vector<float> passPeaks, passRms, passHolds; // the heights the retained pass shows
+    std::vector<RenderPass::Pixel> columnColours;
 };
 
 } // namespace brellis::LevelMeter

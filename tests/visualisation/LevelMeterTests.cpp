@@ -224,6 +224,41 @@ TEST (LevelMeterView, AFrameRepaintsOnlyTheRowsThatChanged)
     EXPECT_FALSE (view.renderFrame (1.0f));
 }
 
+// The meter redraws only the rows that can change: after levels rising, falling and a
+// hold moving, its image is the image of a meter drawn at once at the last levels.
+TEST (LevelMeterView, FramesDrawnInPartsEndAsAFreshDrawing)
+{
+    tolvane::test::FakeLevels levels (3);
+    IndicatorView view (levels, 3);
+    view.setBounds (0, 0, 24, 233);
+
+    const float steps[][3] = { { -6.0f, -9.0f, -3.0f }, { -1.0f, -4.0f, -1.0f }, { 3.5f, -2.0f, 3.5f },
+                               { -30.0f, -33.0f, 3.5f }, { -59.0f, -61.0f, -20.0f }, { -12.3f, -15.7f, -12.3f } };
+
+    for (const auto& step : steps)
+    {
+        levels.setAll (step[0], step[1], step[2]);
+        levels.peaks[1] = step[0] - 7.5f; // the channels apart
+        levels.holds[2] = step[2] - 1.0f;
+        view.renderFrame (1.0f);
+    }
+
+    IndicatorView fresh (levels, 3);
+    fresh.setBounds (view.getBounds());
+    fresh.renderFrame (1.0f);
+
+    const auto& a = view.getImage();
+    const auto& b = fresh.getImage();
+    ASSERT_EQ (a.getBounds(), b.getBounds());
+
+    auto differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (LevelMeterView, AFrameAllocatesNothingAfterTheFirst)
 {
     if (! tolvane::test::ScopedRealtimeCounter::isAvailable())
