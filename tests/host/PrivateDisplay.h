@@ -61,10 +61,16 @@ public:
             if (! startServer (*xvfb))
                 continue;
 
-            while (display == nullptr && serverIsRunning()) // until it answers or gives up
+            // Until it answers or gives up. Another test may have started a server on the
+            // same number at the same moment: only one of them gets the display's lock, and
+            // the other ends. Connect only once the lock names this one, or this test would
+            // share the other's screen (and its clicks).
+            while (display == nullptr && serverIsRunning())
             {
                 std::this_thread::sleep_for (std::chrono::milliseconds (startPollMs));
-                display = XOpenDisplay (name.toRawUTF8());
+
+                if (lockHolder (n) == serverPid)
+                    display = XOpenDisplay (name.toRawUTF8());
             }
 
             if (display == nullptr)
@@ -136,6 +142,13 @@ private:
             serverPid = 0;
 
         return spawned;
+    }
+
+    /** The process that holds display n's lock (the X server writes its pid there), or 0. */
+    static pid_t lockHolder (int n)
+    {
+        const auto text = juce::File ("/tmp/.X" + juce::String (n) + "-lock").loadFileAsString().trim();
+        return text.containsOnly ("0123456789") && text.isNotEmpty() ? static_cast<pid_t> (text.getIntValue()) : 0;
     }
 
     bool serverIsRunning()
