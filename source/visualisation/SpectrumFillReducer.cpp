@@ -45,18 +45,30 @@ void SpectrumFillReducer::reduce (std::span<const float> x, std::span<const floa
         return;
 
     const auto last = binSize - 1;
-    const auto ndcX = [&] (int k) { return 2.0f * x[static_cast<std::size_t> (std::clamp (k, 0, last))] - 1.0f; };
     const auto step = 1.0f / static_cast<float> (subdivideLevel);
+    const auto positions = x.first (static_cast<std::size_t> (binSize));
 
-    for (int i = 0; i < last; ++i)
+    if (width != sectionsWidth || ! std::equal (positions.begin(), positions.end(), sectionsX.begin(), sectionsX.end()))
     {
-        const auto x0 = ndcX (i), x1 = ndcX (i + 1), d = ndcX (i + 2) - x0;
-        const auto lo = std::min (x0, x1) - maxOvershoot * std::max (d, 0.0f) - boundsSlack;
-        const auto hi = std::max (x0, x1) + maxOvershoot * std::max (-d, 0.0f) + boundsSlack;
+        const auto ndcX = [&] (int k) { return 2.0f * x[static_cast<std::size_t> (std::clamp (k, 0, last))] - 1.0f; };
+        sections.clear();
 
-        if (firstColumnAtOrAfter (lo) > lastColumnAtOrBefore (hi))
-            continue; // the section reaches no column centre
+        for (int i = 0; i < last; ++i)
+        {
+            const auto x0 = ndcX (i), x1 = ndcX (i + 1), d = ndcX (i + 2) - x0;
+            const auto lo = std::min (x0, x1) - maxOvershoot * std::max (d, 0.0f) - boundsSlack;
+            const auto hi = std::max (x0, x1) + maxOvershoot * std::max (-d, 0.0f) + boundsSlack;
 
+            if (firstColumnAtOrAfter (lo) <= lastColumnAtOrBefore (hi))
+                sections.push_back (i); // the section reaches a column centre
+        }
+
+        sectionsX.assign (positions.begin(), positions.end());
+        sectionsWidth = width;
+    }
+
+    for (const auto i : sections)
+    {
         auto previous = SpectrumPathSteps::curvePoint (x, y, i, 0.0f);
 
         for (int k = 1; k <= subdivideLevel; ++k)

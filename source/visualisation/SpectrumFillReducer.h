@@ -15,7 +15,8 @@ namespace brellis
     A filled strip covers a pixel when the pixel's centre lies under the curve, so in each
     column only the curve's height at the column's centre matters (the topmost one where
     the curve folds back). The reducer finds those heights, evaluating only the sections
-    that reach a column centre, and emits a strip of lower and upper vertices at the
+    that reach a column centre (found once for a set of bin positions and a width), and
+    emits a strip of lower and upper vertices at the
     column centres whose coverage is the same as that of the whole curve's strip. Storage
     is kept between frames; a frame allocates only when the width grows. */
 class SpectrumFillReducer
@@ -59,6 +60,12 @@ private:
     std::vector<bool> reached;
     std::vector<ClipVertex> vertices;
     std::vector<Run> runs;
+
+    // Which sections reach a column centre depends on the bins' positions and the width
+    // alone, not on the levels: found once for them and kept.
+    std::vector<float> sectionsX;
+    int sectionsWidth = -1;
+    std::vector<int> sections;
 };
 
 } // namespace brellis
