@@ -29,16 +29,18 @@ void CorrelationStrip::frameClockTicked()
     inputMarker.step();
     outputMarker.step();
 
-    const auto texts = [this] (juce::String& painted, const juce::String& now, bool atLeft)
+    // A reading's text is made only when the reading shown changed.
+    const auto texts = [this] (PaintedText& painted, std::optional<float> now, const char* name, bool atLeft)
     {
-        if (now != painted)
-        {
-            repaint (textBox (painted, now, atLeft));
-            painted = now;
-        }
+        if (painted.isValid && painted.reading == now)
+            return;
+
+        const auto text = readingText (name, now);
+        repaint (textBox (painted.text, text, atLeft));
+        painted = { true, now, text };
     };
-    texts (paintedInputText, readingText ("In", shown.input), true);
-    texts (paintedOutputText, readingText ("Out", shown.output), false);
+    texts (paintedInputText, shown.input, "In", true);
+    texts (paintedOutputText, shown.output, "Out", false);
 
     // A marker repaints where it was and where it is, once it reaches another pixel.
     const auto markers = [this] (juce::Rectangle<int>& painted, juce::Rectangle<int> now)

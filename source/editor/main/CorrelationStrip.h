@@ -76,7 +76,13 @@ private:
     double lastShownTime = 0.0;
     EasedValue inputMarker { 0.0f, EasedValue::Stepping::byOwner }, outputMarker { 0.0f, EasedValue::Stepping::byOwner };
     juce::Rectangle<int> paintedInputMarker, paintedOutputMarker;
-    juce::String paintedInputText, paintedOutputText;
+    struct PaintedText
+    {
+        bool isValid = false;
+        std::optional<float> reading;
+        juce::String text;
+    };
+    PaintedText paintedInputText, paintedOutputText;
     juce::SharedResourcePointer<FrameClock> frameClock;
     Subscription subscription;
 
