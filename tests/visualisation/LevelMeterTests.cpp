@@ -196,8 +196,8 @@ TEST (LevelMeterView, RendersBarsOverTheBackgroundWithTheGridAbove)
     EXPECT_NE (pixel (8, 0.9f), pixel (4, 0.9f));
 }
 
-// A meter drawn afresh each frame repaints only the rows whose pixels changed: where the
-// bar's top moved, not the whole bar; a frame that changes nothing repaints nothing.
+// A meter frame repaints only the rows whose pixels changed: where the bar's top moved,
+// not the whole bar; a frame that changes nothing repaints nothing.
 TEST (LevelMeterView, AFrameRepaintsOnlyTheRowsThatChanged)
 {
     tolvane::test::FakeLevels levels (2);
