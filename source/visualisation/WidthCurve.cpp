@@ -172,13 +172,21 @@ void WidthCurve::drawLine()
     const auto pixelHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (getHeight()) * pixelScale));
 
     if (image.getWidth() != pixelWidth || image.getHeight() != pixelHeight)
+    {
         image = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        drawnFirstRow = 0;
+        drawnLastRow = -1;
+    }
 
     imageScale = pixelScale;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
-    for (int row = 0; row < pixelHeight; ++row)
+    // Only the rows the last line covered hold anything.
+    for (int row = juce::jmax (0, drawnFirstRow); row <= juce::jmin (pixelHeight - 1, drawnLastRow); ++row)
         std::fill_n (pixels.getLinePointer (row), static_cast<size_t> (pixelWidth * pixels.pixelStride), juce::uint8 { 0 });
+
+    drawnFirstRow = pixelHeight;
+    drawnLastRow = -1;
 
     // The line's colour at every coverage, premultiplied.
     std::array<juce::PixelARGB, 256> shades;
@@ -199,6 +207,8 @@ void WidthCurve::drawLine()
         bottom += halfThickness;
         const auto first = juce::jmax (0, static_cast<int> (std::floor (top)));
         const auto last = juce::jmin (pixelHeight - 1, static_cast<int> (std::floor (bottom)));
+        drawnFirstRow = juce::jmin (drawnFirstRow, first);
+        drawnLastRow = juce::jmax (drawnLastRow, last);
 
         for (auto row = first; row <= last; ++row)
         {

@@ -60,6 +60,7 @@ private:
     std::vector<juce::Rectangle<int>> repaintAreas, bands;
     juce::Image image;
     float pixelScale = 1.0f, imageScale = 1.0f;
+    int drawnFirstRow = 0, drawnLastRow = -1; // the rows the line in the image covers
     bool sizeChanged = true;
 };
 

@@ -1,0 +1,48 @@
+#include "visualisation/WidthCurve.h"
+
+#include "VisualisationFakes.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+// The width curve clears only the rows its last line covered: after the line has risen,
+// its image is the image of a curve that only ever drew the risen line.
+TEST (WidthCurve, ALineThatMovedLeavesNothingBehind)
+{
+    constexpr int bins = 4097;
+    double now = 0.0;
+    const auto level = [] (float gain) { return brellis::SpectrumFrame { std::vector<float> (bins, gain) }; };
+
+    tolvane::test::FakeSpectrumSource moving (1, bins), settled (1, bins);
+    brellis::WidthCurve curve (moving, [&] { return now; });
+    brellis::WidthCurve fresh (settled, [&] { return now; });
+
+    for (auto* c : { &curve, &fresh })
+        c->setBounds (0, 0, 300, 150);
+
+    moving.publish (level (0.01f));
+    tolvane::test::pumpMessages (2);
+    ASSERT_TRUE (curve.update());
+    moving.publish (level (0.1f)); // higher: the line rises at once
+    tolvane::test::pumpMessages (2);
+    ASSERT_TRUE (curve.update());
+
+    settled.publish (level (0.1f));
+    tolvane::test::pumpMessages (2);
+    ASSERT_TRUE (fresh.update());
+
+    const auto& a = curve.getImage();
+    const auto& b = fresh.getImage();
+    ASSERT_EQ (a.getBounds(), b.getBounds());
+
+    auto differing = 0, drawn = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            drawn += b.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        }
+
+    EXPECT_GT (drawn, 300);
+    EXPECT_EQ (differing, 0);
+}
