@@ -15,15 +15,16 @@ class SpectrumAnalyzer::Impl
 public:
     Impl (SpectrumAnalyzer& ownerToUse, int channels, int order)
         : owner (ownerToUse),
-          fft (order),
+          fft (order - 1),
           numChannels (channels),
           fftOrder (order),
           fftSize (1 << order),
           hop (fftSize / 2),
           binSize (fftSize / 2 + 1),
           frame (channels, fftSize),
-          work (static_cast<std::size_t> (fftSize)),
-          output (static_cast<std::size_t> (fftSize)),
+          work (static_cast<std::size_t> (fftSize / 2)),
+          output (static_cast<std::size_t> (fftSize / 2)),
+          twiddles (static_cast<std::size_t> (fftSize / 2 + 1)),
           spectrum (channels, binSize),
           window (static_cast<std::size_t> (fftSize))
     {
@@ -44,6 +45,12 @@ public:
 
         for (auto& w : window)
             w *= scale;
+
+        for (int k = 0; k <= fftSize / 2; ++k)
+        {
+            const auto angle = -juce::MathConstants<double>::twoPi * k / fftSize;
+            twiddles[static_cast<std::size_t> (k)] = { static_cast<float> (std::cos (angle)), static_cast<float> (std::sin (angle)) };
+        }
     }
 
     void addSamples (const juce::AudioBuffer<float>& buffer)
@@ -70,23 +77,39 @@ public:
         ring.discard (hop);
 
         for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const auto* samples = frame.getReadPointer (ch);
-
-            for (std::size_t i = 0; i < work.size(); ++i)
-                work[i] = { samples[i] * window[i], 0.0f };
-
-            std::fill (output.begin(), output.end(), juce::dsp::Complex<float> {});
-            fft.perform (work.data(), output.data(), false);
-
-            auto* bins = spectrum.getWritePointer (ch);
-            const auto norm = 1.0f / static_cast<float> (fftSize);
-
-            for (int k = 0; k < binSize; ++k)
-                bins[k] = std::hypot (output[static_cast<std::size_t> (k)].real(), output[static_cast<std::size_t> (k)].imag()) * norm;
-        }
+            transform (frame.getReadPointer (ch), spectrum.getWritePointer (ch));
 
         notifyListeners();
+    }
+
+    /** The magnitudes of one channel's windowed frame. A real signal's transform of length
+        N follows from one complex transform of length N / 2: the even samples go in as the
+        real parts and the odd ones as the imaginary parts, and the two halves' spectra are
+        then separated and joined with the twiddle factors. */
+    void transform (const float* samples, float* bins)
+    {
+        const auto norm = 1.0f / static_cast<float> (fftSize);
+        const auto half = fftSize / 2;
+
+        for (int n = 0; n < half; ++n)
+            work[static_cast<std::size_t> (n)] = { samples[2 * n] * window[static_cast<std::size_t> (2 * n)],
+                                                   samples[2 * n + 1] * window[static_cast<std::size_t> (2 * n + 1)] };
+
+        fft.perform (work.data(), output.data(), false);
+
+        // Written out in real arithmetic: the compiler calls a library function for each
+        // complex product otherwise.
+        for (int k = 0; k <= half; ++k)
+        {
+            const auto z = output[static_cast<std::size_t> (k % half)];
+            const auto m = output[static_cast<std::size_t> ((half - k) % half)];
+            const auto w = twiddles[static_cast<std::size_t> (k)];
+            const auto evenRe = 0.5f * (z.real() + m.real()), evenIm = 0.5f * (z.imag() - m.imag());
+            const auto oddRe = 0.5f * (z.imag() + m.imag()), oddIm = -0.5f * (z.real() - m.real());
+            const auto re = evenRe + w.real() * oddRe - w.imag() * oddIm;
+            const auto im = evenIm + w.real() * oddIm + w.imag() * oddRe;
+            bins[k] = std::sqrt (re * re + im * im) * norm;
+        }
     }
 
     void notifyListeners()
@@ -127,7 +150,7 @@ public:
     const int numChannels, fftOrder, fftOverlapCount = 1, fftSize, hop, binSize;
     RingBuffer<float> ring;
     juce::AudioBuffer<float> frame;
-    std::vector<juce::dsp::Complex<float>> work, output;
+    std::vector<juce::dsp::Complex<float>> work, output, twiddles;
     SpectrumData spectrum;
     std::vector<float> window;
     std::vector<IListener*> listeners;

@@ -32,6 +32,7 @@ public:
         virtual void onAnalysisFrame (SpectrumAnalyzer* analyzer, const SpectrumData& frame) = 0;
     };
 
+    /** fftOrder 2 or more. */
     SpectrumAnalyzer (int numChannels, int fftOrder);
     ~SpectrumAnalyzer() override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numeric>
 
 namespace
@@ -103,6 +104,46 @@ TEST (SpectrumAnalyzer, SilenceDcAndASineAtABinCentre)
     EXPECT_NEAR (s.getSample (2, 101), 0.25f, 1.0e-3f);
     EXPECT_LT (s.getSample (2, 90), 1.0e-3f);
     EXPECT_LT (s.getSample (2, 110), 1.0e-3f);
+}
+
+TEST (SpectrumAnalyzer, EveryBinMatchesTheTransformWorkedOutDirectly)
+{
+    // Noise with a DC offset and a tone near the top, against the windowed transform
+    // worked out term by term in double precision, DC and Nyquist bins included.
+    for (const int order : { 2, 3, 8, 11 })
+    {
+        SpectrumAnalyzer analyzer (2, order);
+        FrameRecorder recorder;
+        analyzer.addListener (&recorder);
+
+        const auto size = 1 << order;
+        juce::Random random (order);
+        juce::AudioBuffer<float> input (2, size);
+
+        for (int n = 0; n < size; ++n)
+        {
+            input.setSample (0, n, 0.3f + random.nextFloat() - 0.5f);
+            input.setSample (1, n, static_cast<float> (std::cos (juce::MathConstants<double>::pi * 0.9 * n)) + 0.1f * (random.nextFloat() - 0.5f));
+        }
+
+        analyzer.addSamples (input);
+        ASSERT_EQ (recorder.frames, 1) << "order " << order;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int k = 0; k <= size / 2; ++k)
+            {
+                std::complex<double> sum;
+
+                for (int n = 0; n < size; ++n)
+                    sum += static_cast<double> (input.getSample (ch, n)) * analyzer.getWindow()[n]
+                         * std::polar (1.0, -juce::MathConstants<double>::twoPi * k * n / size);
+
+                EXPECT_NEAR (recorder.last.getSample (ch, k), std::abs (sum) / size, 2.0e-5)
+                    << "order " << order << ", channel " << ch << ", bin " << k;
+            }
+        }
+    }
 }
 
 TEST (SpectrumAnalyzer, FramesCoverTheLatestFullLength)
