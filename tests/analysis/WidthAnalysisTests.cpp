@@ -95,6 +95,29 @@ TEST (LowBandCorrelation, ReadsTheLowBandsLikeness)
     }
 }
 
+TEST (LowBandCorrelation, WeighsTonesNearTheCrossoverByTheLowPassResponse)
+{
+    // A mono tone and a tone in opposite phase: r = (Pm - Ps) / (Pm + Ps) with each tone's
+    // power through the low-pass, |H|^2 = 1 / (1 + x^4)^2 at the prewarped ratio
+    // x = tan (pi f / fs) / tan (pi fc / fs) of a fourth-order Linkwitz-Riley low-pass.
+    const auto power = [] (double hz, double cutoff)
+    {
+        const auto x = std::tan (juce::MathConstants<double>::pi * hz / rate) / std::tan (juce::MathConstants<double>::pi * cutoff / rate);
+        return 1.0 / juce::square (1.0 + std::pow (x, 4.0));
+    };
+
+    struct Case { float cutoff; double monoHz, sideHz; };
+
+    for (const auto& c : { Case { 100.0f, 100.0, 200.0 }, Case { 200.0f, 100.0, 200.0 }, Case { 1000.0f, 700.0, 1400.0 }, Case { 40.0f, 30.0, 45.0 } })
+    {
+        const Signal signal = [c] (int channel, int n) { return tone (c.monoHz, n) + (channel == 0 ? tone (c.sideHz, n) : -tone (c.sideHz, n)); };
+        const auto mono = power (c.monoHz, c.cutoff), side = power (c.sideHz, c.cutoff);
+        const auto reading = correlationAfter (signal, 2, { 0, 1 }, 3.0, c.cutoff);
+        ASSERT_TRUE (reading.has_value()) << c.cutoff;
+        EXPECT_NEAR (*reading, (mono - side) / (mono + side), 0.01) << "crossover " << c.cutoff << " Hz";
+    }
+}
+
 TEST (LowBandCorrelation, HasNoReadingWithoutTwoChannelsOrWithASilentLowBand)
 {
     const Signal loud = [] (int c, int n) { return noise (c, n); };
