@@ -178,11 +178,17 @@ void CorrelationStrip::paint (juce::Graphics& g)
 
     if (reaches (row))
     {
+        // The texts made when the readings last changed, unless a paint comes first.
+        const auto text = [] (const PaintedText& painted, std::optional<float> reading, const char* name)
+        {
+            return painted.isValid && painted.reading == reading ? painted.text : readingText (name, reading);
+        };
+
         g.setFont (TolvaneLookAndFeel::bodyFont());
         g.setColour (inputColour());
-        g.drawText (readingText ("In", shown.input), row, juce::Justification::centredLeft, false);
+        g.drawText (text (paintedInputText, shown.input, "In"), row, juce::Justification::centredLeft, false);
         g.setColour (outputColour());
-        g.drawText (readingText ("Out", shown.output), row, juce::Justification::centredRight, false);
+        g.drawText (text (paintedOutputText, shown.output, "Out"), row, juce::Justification::centredRight, false);
     }
 
     // The scale: -1 ... 0 ... +1.
