@@ -12,6 +12,7 @@
 #include "visualisation/LevelMeterArea.h"
 #include "visualisation/SpectrumAnalyzerKernel.h"
 #include "visualisation/SpectrumAnalyzerViewWithFreqFilter.h"
+#include "visualisation/TiledComponentImage.h"
 #include "visualisation/VisualisationColours.h"
 
 #include <benchmark/benchmark.h>
@@ -110,7 +111,7 @@ struct Cards : juce::Component
 {
     Cards()
     {
-        setBufferedToImage (true);
+        setCachedComponentImage (new TiledComponentImage (*this));
         setInterceptsMouseClicks (false, false);
     }
 

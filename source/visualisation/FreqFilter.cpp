@@ -2,6 +2,7 @@
 
 #include "visualisation/DecibelScales.h"
 #include "visualisation/FrequencyScales.h"
+#include "visualisation/TiledComponentImage.h"
 #include "visualisation/VisualisationColours.h"
 
 namespace brellis
@@ -88,7 +89,7 @@ juce::Path FreqFilter::makeShape() const
 FreqFilter::Shape::Shape()
 {
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
+    setCachedComponentImage (new TiledComponentImage (*this));
 }
 
 void FreqFilter::Shape::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #include "visualisation/LevelMeterView.h"
 
 #include "visualisation/DecibelScales.h"
+#include "visualisation/TiledComponentImage.h"
 #include "visualisation/VisualisationColours.h"
 
 namespace brellis::LevelMeter
@@ -14,7 +15,7 @@ LevelMeterView::LevelMeterView (const LevelsProvider& source, int n)
     setOpaque (true);
     addAndMakeVisible (indicator);
     addAndMakeVisible (gridLines);
-    gridLines.setBufferedToImage (true); // the lines stay; the bars beneath them move
+    gridLines.setCachedComponentImage (new TiledComponentImage (gridLines)); // the lines stay; the bars beneath them move
     setNumChannels (numChannels);
 }
 

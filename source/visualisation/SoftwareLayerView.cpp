@@ -1,5 +1,7 @@
 #include "visualisation/SoftwareLayerView.h"
 
+#include "visualisation/ImageTiles.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -359,7 +361,7 @@ void SoftwareLayerView::paint (juce::Graphics& g)
     }
 
     if (composited.isValid())
-        g.drawImage (composited, getLocalBounds().toFloat());
+        drawImageInTiles (g, composited, getLocalBounds().toFloat(), composited.getBounds());
     else
         g.fillAll (juce::Colours::black);
 }

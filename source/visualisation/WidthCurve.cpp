@@ -3,6 +3,7 @@
 #include "visualisation/AnalyzerBins.h"
 #include "visualisation/DecibelScales.h"
 #include "visualisation/FrequencyScales.h"
+#include "visualisation/ImageTiles.h"
 #include "visualisation/VisualisationColours.h"
 
 #include <array>
@@ -118,9 +119,13 @@ bool WidthCurve::update()
 
 void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& before, const std::vector<juce::Point<float>>& after)
 {
-    const auto numBands = (getWidth() + repaintBandWidth - 1) / repaintBandWidth;
+    // The bands are those of the spectrum beneath, repaintBandWidth physical pixels wide, so
+    // that the curve's area in a band and the spectrum's join into one rectangle.
+    const auto bandWidth = static_cast<float> (repaintBandWidth) / pixelScale;
+    const auto numBands = static_cast<int> (std::ceil (static_cast<float> (getWidth()) / bandWidth));
     bands.assign (static_cast<size_t> (numBands), {});
     const auto margin = std::ceil (lineThickness) + 1.0f;
+    const auto bounds = getLocalBounds().toFloat();
 
     const auto addSegment = [&] (juce::Point<float> a, juce::Point<float> b)
     {
@@ -131,17 +136,21 @@ void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& befo
         const auto top = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmin (a.y, b.y));
         const auto bottom = std::isnan (a.y) ? b.y : (std::isnan (b.y) ? a.y : juce::jmax (a.y, b.y));
         const auto box = juce::Rectangle<float>::leftTopRightBottom (a.x - margin, top - margin, b.x + margin, bottom + margin)
-                             .getSmallestIntegerContainer()
-                             .getIntersection (getLocalBounds());
+                             .getIntersection (bounds);
 
         if (box.isEmpty())
             return;
 
-        for (auto band = box.getX() / repaintBandWidth; band <= (box.getRight() - 1) / repaintBandWidth && band < numBands; ++band)
+        const auto firstBand = juce::jmax (0, static_cast<int> (box.getX() / bandWidth));
+        const auto lastBand = juce::jmin (numBands - 1, static_cast<int> (box.getRight() / bandWidth));
+
+        for (auto band = firstBand; band <= lastBand; ++band)
         {
-            const auto part = box.getIntersection ({ band * repaintBandWidth, 0, repaintBandWidth, getHeight() });
+            const auto part = box.getIntersection ({ static_cast<float> (band) * bandWidth, 0.0f, bandWidth, bounds.getHeight() });
             auto& area = bands[static_cast<size_t> (band)];
-            area = area.isEmpty() ? part : area.getUnion (part);
+
+            if (! part.isEmpty())
+                area = area.isEmpty() ? part : area.getUnion (part);
         }
     };
 
@@ -154,16 +163,9 @@ void WidthCurve::gatherRepaintAreas (const std::vector<juce::Point<float>>& befo
         addSegment (after[i], after[i + 1]);
     }
 
-    // One rectangle: every rectangle of a window's repaint makes the cached layers beneath
-    // and above more costly to lay over it, more than the few more pixels cost.
-    juce::Rectangle<int> all;
-
     for (const auto& area : bands)
         if (! area.isEmpty())
-            all = all.isEmpty() ? area : all.getUnion (area);
-
-    if (! all.isEmpty())
-        repaintAreas.push_back (all);
+            repaintAreas.push_back (area.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
 }
 
 void WidthCurve::drawLine()
@@ -253,8 +255,13 @@ void WidthCurve::paint (juce::Graphics& g)
         sizeChanged = true;
     }
 
-    if (image.isValid())
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale));
+    if (! image.isValid() || drawnLastRow < drawnFirstRow)
+        return;
+
+    // Only the rows the line covers: the rest of the image is clear, and laying clear
+    // pixels costs as much as laying the line's.
+    const auto area = image.getBounds().toFloat().transformedBy (juce::AffineTransform::scale (1.0f / imageScale));
+    drawImageInTiles (g, image, area, { 0, drawnFirstRow, image.getWidth(), drawnLastRow + 1 - drawnFirstRow });
 }
 
 } // namespace brellis

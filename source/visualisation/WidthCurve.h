@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualisation/SoftwareLayerView.h"
 #include "visualisation/SpectrumAnalyzerKernel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,13 +18,15 @@ namespace brellis
     reads the levels. The line is drawn then, column by column, into an image at the
     display's pixel scale, which paint() only lays over what is beneath. Only where the line
     moved is repainted: the segments whose ends changed, where they were and where they are
-    now, gathered in bands of columns (one rectangle per band, like the spectrum curve's
-    repaint). Message thread. */
+    now, gathered in the spectrum curve's bands of columns (one rectangle per band, which
+    joins the spectrum's rectangle in the same band), and only the image's rows that hold
+    the line are laid. Message thread. */
 class WidthCurve : public juce::Component
 {
 public:
     static constexpr float lineThickness = 1.5f;
-    static constexpr int repaintBandWidth = 64;
+    /** In physical pixels, as the spectrum curve beneath repaints. */
+    static constexpr int repaintBandWidth = SoftwareLayerView::repaintBandWidth;
 
     /** The source must outlive the view. */
     explicit WidthCurve (SpectrumProviderWithPublisher& sideSpectrum,
@@ -57,7 +60,8 @@ private:
     std::vector<float> levels, xPositions;
     double xPositionsSampleRate = 0.0;
     std::vector<juce::Point<float>> current, next;
-    std::vector<juce::Rectangle<int>> repaintAreas, bands;
+    std::vector<juce::Rectangle<int>> repaintAreas;
+    std::vector<juce::Rectangle<float>> bands;
     juce::Image image;
     float pixelScale = 1.0f, imageScale = 1.0f;
     int drawnFirstRow = 0, drawnLastRow = -1; // the rows the line in the image covers

@@ -11,8 +11,7 @@ namespace brellis
 
     Live views repaint small areas 30 times a second, so the layer is laid only where it
     shows: the areas of opaque views painted after it are left out of the clip, and only
-    the part of the image within what remains is drawn (the renderer outlines the image
-    drawn and cuts that outline down to every rectangle being repainted). */
+    the tiles of the image that what remains reaches are drawn (see drawImageInTiles()). */
 class CachedLayer : public juce::Component
 {
 public:
