@@ -36,8 +36,35 @@ void AudioProcessorParameterBridgingListener::DeliveryClock::remove (AudioProces
         stopTimer();
 }
 
+void AudioProcessorParameterBridgingListener::DeliveryClock::eventQueued() noexcept
+{
+    eventsSinceLastTick.store (true, std::memory_order_relaxed);
+
+    // On the message thread (the thread the clock ticks on), ticking fast again costs
+    // nothing that matters; other threads, the audio thread among them, only leave the flag.
+    if (juce::Thread::getCurrentThreadId() == tickingThread.load (std::memory_order_relaxed) && getTimerInterval() != deliveryIntervalMs)
+    {
+        idleTicks = 0;
+        startTimer (deliveryIntervalMs);
+    }
+}
+
 void AudioProcessorParameterBridgingListener::DeliveryClock::timerCallback()
 {
+    tickingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
+    if (eventsSinceLastTick.exchange (false, std::memory_order_relaxed))
+    {
+        idleTicks = 0;
+
+        if (getTimerInterval() != deliveryIntervalMs)
+            startTimer (deliveryIntervalMs);
+    }
+    else if (++idleTicks >= idleTicksBeforeSlowing && getTimerInterval() != idleDeliveryIntervalMs)
+    {
+        startTimer (idleDeliveryIntervalMs);
+    }
+
     // A delivery may destroy listeners or make new ones: deliver to those there when the
     // tick began that are still there. Should the last one go, the clock goes only when
     // this tick is over.
@@ -73,6 +100,8 @@ void AudioProcessorParameterBridgingListener::parameterValueChanged (int paramet
         lastDroppedValue.store (packed, std::memory_order_relaxed);
         valueDropped.store (true, std::memory_order_release);
     }
+
+    deliveryClock->eventQueued();
 }
 
 void AudioProcessorParameterBridgingListener::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
@@ -81,6 +110,7 @@ void AudioProcessorParameterBridgingListener::parameterGestureChanged (int param
         return;
 
     queue.push ({ parameterIndex, 0.0f, true, gestureIsStarting });
+    deliveryClock->eventQueued();
 }
 
 void AudioProcessorParameterBridgingListener::deliverPendingEvents()

@@ -34,6 +34,12 @@ public:
     static constexpr std::size_t queueCapacity = 1024;
     static constexpr int deliveryIntervalMs = 10;
 
+    /** After idleTicksBeforeSlowing ticks without an event, the clock ticks this slowly until
+        events come again; an event raised on the message thread (the editor's own
+        gestures) brings the fast ticks back at once. */
+    static constexpr int idleDeliveryIntervalMs = 50;
+    static constexpr int idleTicksBeforeSlowing = 50;
+
     explicit AudioProcessorParameterBridgingListener (ParameterListenerHandle& owner);
     ~AudioProcessorParameterBridgingListener() override;
 
@@ -43,6 +49,9 @@ public:
 
     /** Message thread: delivers every queued event now (the timer does this on its own). */
     void deliverPendingEvents();
+
+    /** The interval the shared delivery timer runs at now, in milliseconds. */
+    int getDeliveryInterval() const noexcept { return deliveryClock->getInterval(); }
 
 private:
     struct Event
@@ -54,7 +63,7 @@ private:
     };
 
     /** One timer for every listener: each listener's own would wake the message thread on
-        its own. */
+        its own. It slows down while no events come, as each tick wakes the message thread. */
     class DeliveryClock : private juce::Timer
     {
     public:
@@ -63,6 +72,11 @@ private:
         void add (AudioProcessorParameterBridgingListener& listener);
         void remove (AudioProcessorParameterBridgingListener& listener);
 
+        /** Any thread: no lock, no allocation, no system call. */
+        void eventQueued() noexcept;
+
+        int getInterval() const noexcept { return getTimerInterval(); }
+
     private:
         void timerCallback() override;
 
@@ -70,6 +84,9 @@ private:
 
         juce::CriticalSection lock; // listeners may come and go on other threads than the message thread
         std::vector<AudioProcessorParameterBridgingListener*> listeners;
+        std::atomic<bool> eventsSinceLastTick { false };
+        std::atomic<juce::Thread::ThreadID> tickingThread { nullptr };
+        int idleTicks = 0;
     };
 
     void deliver (const Event& event);

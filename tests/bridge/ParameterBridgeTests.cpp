@@ -119,6 +119,38 @@ TEST (ParameterBridge, RaisingAnEventNeitherAllocatesNorLocks)
     EXPECT_EQ (delivered, 102);
 }
 
+// The shared delivery timer wakes the message thread 100 times a second only while events
+// come: idle, it slows down; an event from another thread is delivered on the next slow
+// tick and brings the fast ticks back; one raised on the message thread (a gesture in the
+// editor) brings them back at once.
+TEST (ParameterBridge, TheDeliveryTimerSlowsWhileIdleAndComesBackForEvents)
+{
+    using Listener = AudioProcessorParameterBridgingListener;
+    ParameterListenerHandle listener;
+    std::vector<float> received;
+    listener.setParameterValueChanged ([&] (int, float v) { received.push_back (v); });
+    auto* adapter = listener.getInternalPtr();
+
+    const auto idle = [&] { return adapter->getDeliveryInterval() == Listener::idleDeliveryIntervalMs; };
+    EXPECT_EQ (adapter->getDeliveryInterval(), Listener::deliveryIntervalMs);
+    runMessageLoopUntil (idle);
+    ASSERT_TRUE (idle());
+
+    std::thread automation ([&] { adapter->parameterValueChanged (0, 0.25f); });
+    automation.join();
+    runMessageLoopUntil ([&] { return ! received.empty(); });
+    EXPECT_EQ (received, std::vector<float> { 0.25f });
+    runMessageLoopUntil ([&] { return ! idle(); });
+    EXPECT_EQ (adapter->getDeliveryInterval(), Listener::deliveryIntervalMs);
+
+    runMessageLoopUntil (idle);
+    ASSERT_TRUE (idle());
+    adapter->parameterValueChanged (0, 0.5f); // on the message thread
+    EXPECT_EQ (adapter->getDeliveryInterval(), Listener::deliveryIntervalMs);
+    runMessageLoopUntil ([&] { return received.size() == 2; });
+    EXPECT_EQ (received.back(), 0.5f);
+}
+
 TEST (ParameterBridge, QueueOverflowEndsOnTheLatestValue)
 {
     ParameterListenerHandle listener;
