@@ -17,6 +17,6 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/t
 # The linear-phase filters are designed on a thread of their own and handed to the audio thread.
 "$build_dir/tests/tolvane_dsp_tests" --gtest_filter='LinearPhaseProcessor.MovingTheCrossover*'
 "$build_dir/tests/tolvane_analysis_tests" --gtest_filter='*Thread*'
-"$build_dir/tests/tolvane_bridge_tests" --gtest_filter='ParameterBridge.ValuesAutomatedOnAnotherThread*:ParameterBridge.QueueOverflow*:ParameterBridge.AModelDestroyedWhileEvents*:StateBridge.AGuardedHandleMayDie*:StateBridge.RemovalOffTheMessageThread*:AnalysisBridge.TapChannelCount*:AnalysisBridge.ATapProxyDestroyedOff*'
+"$build_dir/tests/tolvane_bridge_tests" --gtest_filter='ParameterBridge.ValuesAutomatedOnAnotherThread*:ParameterBridge.TheDeliveryTimer*:ParameterBridge.QueueOverflow*:ParameterBridge.AModelDestroyedWhileEvents*:StateBridge.AGuardedHandleMayDie*:StateBridge.RemovalOffTheMessageThread*:AnalysisBridge.TapChannelCount*:AnalysisBridge.ATapProxyDestroyedOff*'
 # The test host is built with the sanitizer too, and loads the sanitized VST3 and LV2.
 "$build_dir/tests/host/tolvane_host_tests" --gtest_filter='Formats/HostLifecycle.*'
