@@ -48,7 +48,7 @@ void SpectrumFillReducer::reduce (std::span<const float> x, std::span<const floa
     const auto step = 1.0f / static_cast<float> (subdivideLevel);
     const auto positions = x.first (static_cast<std::size_t> (binSize));
 
-    if (width != sectionsWidth || ! std::equal (positions.begin(), positions.end(), sectionsX.begin(), sectionsX.end()))
+    if (width != sectionsWidth || subdivideLevel != stepsSubdivideLevel || ! std::equal (positions.begin(), positions.end(), sectionsX.begin(), sectionsX.end()))
     {
         const auto ndcX = [&] (int k) { return 2.0f * x[static_cast<std::size_t> (std::clamp (k, 0, last))] - 1.0f; };
         sections.clear();
@@ -63,20 +63,45 @@ void SpectrumFillReducer::reduce (std::span<const float> x, std::span<const floa
                 sections.push_back (i); // the section reaches a column centre
         }
 
+        // Of those sections' steps, the ones whose ends lie either side of a column centre
+        // (a point's x does not depend on the levels).
+        steps.clear();
+
+        for (const auto i : sections)
+        {
+            auto previous = SpectrumPathSteps::curvePoint (x, y, i, 0.0f).x;
+
+            for (int k = 1; k <= subdivideLevel; ++k)
+            {
+                const auto next = SpectrumPathSteps::curvePoint (x, y, i, static_cast<float> (k) * step).x;
+
+                if (std::isfinite (previous) && std::isfinite (next)
+                    && firstColumnAtOrAfter (std::min (previous, next)) <= lastColumnAtOrBefore (std::max (previous, next)))
+                    steps.push_back ({ i, k });
+
+                previous = next;
+            }
+        }
+
         sectionsX.assign (positions.begin(), positions.end());
         sectionsWidth = width;
+        stepsSubdivideLevel = subdivideLevel;
     }
 
-    for (const auto i : sections)
-    {
-        auto previous = SpectrumPathSteps::curvePoint (x, y, i, 0.0f);
+    // Only the steps that reach a column centre change a column's height; a step that
+    // follows the last one shares its first point.
+    Step before { -1, -1 };
+    Rasteriser::Point previous {};
 
-        for (int k = 1; k <= subdivideLevel; ++k)
-        {
-            const auto point = SpectrumPathSteps::curvePoint (x, y, i, static_cast<float> (k) * step);
-            addSegment (previous, point);
-            previous = point;
-        }
+    for (const auto s : steps)
+    {
+        if (s.section != before.section || s.index != before.index + 1)
+            previous = SpectrumPathSteps::curvePoint (x, y, s.section, static_cast<float> (s.index - 1) * step);
+
+        const auto point = SpectrumPathSteps::curvePoint (x, y, s.section, static_cast<float> (s.index) * step);
+        addSegment (previous, point);
+        previous = point;
+        before = s;
     }
 
     // One strip per run of reached columns, each pair (bottom edge, curve) at a column

@@ -14,10 +14,11 @@ namespace brellis
 
     A filled strip covers a pixel when the pixel's centre lies under the curve, so in each
     column only the curve's height at the column's centre matters (the topmost one where
-    the curve folds back). The reducer finds those heights, evaluating only the sections
-    that reach a column centre (found once for a set of bin positions and a width), and
-    emits a strip of lower and upper vertices at the
-    column centres whose coverage is the same as that of the whole curve's strip. Storage
+    the curve folds back). The reducer finds those heights, evaluating only the steps of
+    the subdivided curve that reach a column centre (found once for a set of bin positions,
+    a width and a subdivision, as a point's x does not depend on the levels), and emits a
+    strip of lower and upper vertices at the column centres whose coverage is the same as
+    that of the whole curve's strip. Storage
     is kept between frames; a frame allocates only when the width grows. */
 class SpectrumFillReducer
 {
@@ -66,6 +67,14 @@ private:
     std::vector<float> sectionsX;
     int sectionsWidth = -1;
     std::vector<int> sections;
+
+    struct Step
+    {
+        int section, index; // the step from point index - 1 to point index of the section
+    };
+
+    std::vector<Step> steps;
+    int stepsSubdivideLevel = 0;
 };
 
 } // namespace brellis

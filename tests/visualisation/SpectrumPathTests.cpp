@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <random>
 
@@ -137,7 +139,12 @@ TEST (SpectrumFillReducer, CoversThePixelsOfTheWholeStrip)
 
         Rasteriser::fillTriangleStrip (allVertices (x, y, SpectrumAnalyzerDrawMode::fill), whole, paint);
 
+        // The reducer has reduced other levels over the same bins first: what it keeps
+        // between frames depends on the bins alone.
         brellis::SpectrumFillReducer reducer;
+        std::vector<float> before (y.size());
+        std::transform (y.begin(), y.end(), before.begin(), [] (float v) { return 1.0f - v; });
+        reducer.reduce (x, before, level, reduced.getWidth());
         reducer.reduce (x, y, level, reduced.getWidth());
 
         for (int r = 0; r < reducer.getNumRuns(); ++r)
