@@ -2,6 +2,7 @@
 
 #include "visualisation/DecibelScales.h"
 #include "visualisation/FrequencyScales.h"
+#include "visualisation/LitComponentImage.h"
 #include "visualisation/TiledComponentImage.h"
 #include "visualisation/VisualisationColours.h"
 
@@ -51,6 +52,22 @@ void FreqFilter::updateShape()
     shape.setVisible (freq != nullptr);
     shape.setBounds (bounds);
     shape.repaint();
+}
+
+void FreqFilter::setLight (Light* light)
+{
+    auto& handle = slider.getHandle();
+
+    if (light != nullptr)
+    {
+        shape.setCachedComponentImage (new LitComponentImage (shape, *light));
+        handle.setCachedComponentImage (new LitComponentImage (handle, *light));
+    }
+    else
+    {
+        shape.setCachedComponentImage (new TiledComponentImage (shape));
+        handle.setCachedComponentImage (nullptr);
+    }
 }
 
 float FreqFilter::levelLineY()

@@ -2,6 +2,7 @@
 
 #include "bridge/ObservableParameters.h"
 #include "visualisation/CrossoverSlider.h"
+#include "visualisation/Light.h"
 
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     explicit FreqFilter (std::shared_ptr<ObservableAudioParameterFloat> freq);
 
     void setParameter (std::shared_ptr<ObservableAudioParameterFloat> freq);
+
+    /** The light of the lit view beneath, which the shape and the handle are drawn for;
+        null: none. It must outlive this view or be replaced first. */
+    void setLight (Light* light);
 
     /** Relative y of the level line: 3/7. */
     static float levelLineY();

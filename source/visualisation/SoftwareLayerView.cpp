@@ -27,7 +27,36 @@ SoftwareLayerView::SoftwareLayerView()
 
 SoftwareLayerView::~SoftwareLayerView()
 {
+    setLight (nullptr);
     frameClock->removeListener (*this);
+}
+
+void SoftwareLayerView::setLight (Light* newLight)
+{
+    if (light == newLight)
+        return;
+
+    if (light != nullptr)
+    {
+        light->removeListener (*this);
+        light->removeLitView (*this);
+    }
+
+    light = newLight;
+
+    if (light != nullptr)
+    {
+        light->addListener (*this);
+        light->addLitView (*this);
+    }
+
+    lightChanged();
+}
+
+void SoftwareLayerView::lightChanged()
+{
+    invalidateBackdrop();
+    repaint();
 }
 
 void SoftwareLayerView::setDelegate (Delegate* newDelegate)
@@ -64,9 +93,18 @@ void SoftwareLayerView::frameClockTicked()
     }
 }
 
+bool SoftwareLayerView::backdropIsCurrent (int pixelWidth, int pixelHeight, float pixelScale) const
+{
+    if (! backdropValid || backdrop.getWidth() != pixelWidth || backdrop.getHeight() != pixelHeight || backdropScale != pixelScale)
+        return false;
+
+    const auto lit = light != nullptr && light->isEnabled();
+    return lit == backdropLit && (! lit || light->originOf (*this) == lightOrigin);
+}
+
 bool SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale)
 {
-    if (backdropValid && backdrop.getWidth() == pixelWidth && backdrop.getHeight() == pixelHeight && backdropScale == pixelScale)
+    if (backdropIsCurrent (pixelWidth, pixelHeight, pixelScale))
         return false;
 
     backdrop = juce::Image (juce::Image::ARGB, std::max (1, pixelWidth), std::max (1, pixelHeight), true);
@@ -81,8 +119,23 @@ bool SoftwareLayerView::ensureBackdrop (int pixelWidth, int pixelHeight, float p
             backdropPainter (g, getLocalBounds());
     }
 
+    backdropLit = light != nullptr && light->isEnabled();
+
+    if (backdropLit)
+    {
+        lightOrigin = light->originOf (*this);
+        lightImage = light->render (*this, backdrop.getWidth(), backdrop.getHeight(), pixelScale);
+        litBackdrop = backdrop.createCopy();
+        juce::Graphics (litBackdrop).drawImageAt (lightImage, 0, 0);
+    }
+    else
+    {
+        lightImage = {};
+        litBackdrop = backdrop;
+    }
+
     composited.clear (composited.getBounds());
-    juce::Graphics (composited).drawImageAt (backdrop, 0, 0);
+    juce::Graphics (composited).drawImageAt (litBackdrop, 0, 0);
 
     backdropScale = pixelScale;
     backdropValid = true;
@@ -107,8 +160,7 @@ bool SoftwareLayerView::render (float pixelScale, bool requestRepaint)
     if (pixelWidth == 0 || pixelHeight == 0)
         return false;
 
-    const auto sizeChanged = ! backdropValid || backdrop.getWidth() != pixelWidth || backdrop.getHeight() != pixelHeight
-                             || backdropScale != pixelScale;
+    const auto sizeChanged = ! backdropIsCurrent (pixelWidth, pixelHeight, pixelScale);
     const auto dataChanged = delegate != nullptr && delegate->prepareFrame (pixelWidth, pixelHeight);
 
     if (! (dataChanged || sizeChanged || forceNextFrame))
@@ -284,7 +336,7 @@ void SoftwareLayerView::restoreFromBackdrop (juce::Rectangle<int> area)
     if (area.isEmpty())
         return;
 
-    const juce::Image::BitmapData source (backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData source (litBackdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
 
     for (int y = 0; y < area.getHeight(); ++y)
@@ -300,12 +352,15 @@ void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
 
     const juce::Image::BitmapData below (backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (composited, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
+    const auto lit = lightImage.isValid();
+    const juce::Image::BitmapData lights (lit ? lightImage : backdrop, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readOnly);
 
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const auto* under = reinterpret_cast<const juce::PixelARGB*> (below.getLinePointer (y));
         auto* line = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
         const auto* source = pass.row (area.getY() + y) + area.getX();
+        const auto* lightLine = reinterpret_cast<const juce::PixelARGB*> (lights.getLinePointer (y));
 
         for (int x = 0; x < area.getWidth(); ++x)
         {
@@ -313,6 +368,9 @@ void SoftwareLayerView::screenPassOver (juce::Rectangle<int> area)
             const auto& s = source[x];
             // The backdrop is opaque, so its premultiplied components are its colour.
             line[x].setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
+
+            if (lit)
+                line[x].blend (lightLine[x]);
         }
     }
 }
@@ -327,6 +385,8 @@ void SoftwareLayerView::screenChangedRowsOver()
 
     const juce::Image::BitmapData below (backdrop, 0, 0, width, height, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (composited, 0, 0, width, height, juce::Image::BitmapData::readWrite);
+    const auto lit = lightImage.isValid();
+    const juce::Image::BitmapData lights (lit ? lightImage : backdrop, 0, 0, width, height, juce::Image::BitmapData::readOnly);
 
     for (int x = 0; x < width; ++x)
     {
@@ -337,8 +397,11 @@ void SoftwareLayerView::screenChangedRowsOver()
         {
             const auto& u = *reinterpret_cast<const juce::PixelARGB*> (below.getPixelPointer (x, y));
             const auto& s = pass.at (x, y);
-            reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x, y))
-                ->setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x, y));
+            pixel->setARGB (255, screen (u.getRed(), s.r), screen (u.getGreen(), s.g), screen (u.getBlue(), s.b));
+
+            if (lit)
+                pixel->blend (*reinterpret_cast<const juce::PixelARGB*> (lights.getPixelPointer (x, y)));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "visualisation/FrameClock.h"
+#include "visualisation/Light.h"
 #include "visualisation/RenderPass.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,11 +24,16 @@ namespace brellis
     only the rows, within the area the pass touched now or last time, whose pixels
     changed.
 
+    Given a light, the view is a lit view: while the light is enabled it lays the light
+    over each pixel it composes (so the overlay leaves it out), and the views laid over it
+    show their colours as they would beneath the light.
+
     A delegate that draws into a retained pass (it rewrites only what changed since its
     last frame) has only the changed rows of each column composited and repainted, in
     bands of columns. */
 class SoftwareLayerView : public juce::Component,
-                          private FrameClock::Listener
+                          private FrameClock::Listener,
+                          private Light::Listener
 {
 public:
     static constexpr int framesPerSecond = FrameClock::framesPerSecond;
@@ -72,6 +78,11 @@ public:
     void setBackdropPainter (BackdropPainter painter);
     void invalidateBackdrop();
 
+    /** Not owned; null leaves the light to the overlay. The light must outlive the view or
+        be replaced first. */
+    void setLight (Light* newLight);
+    Light* getLight() const noexcept { return light; }
+
     /** Runs one frame now at the given physical pixel scale (the clock uses the scale of
         the last paint). Returns whether the image changed. */
     bool renderFrame (float pixelScale);
@@ -94,6 +105,8 @@ public:
 
 private:
     void frameClockTicked() override;
+    void lightChanged() override;
+    bool backdropIsCurrent (int pixelWidth, int pixelHeight, float pixelScale) const;
     bool render (float pixelScale, bool requestRepaint);
     bool ensureBackdrop (int pixelWidth, int pixelHeight, float pixelScale);
     void drawRetained (int pixelWidth, int pixelHeight, bool clear, bool compositeAll);
@@ -110,6 +123,10 @@ private:
     BackdropPainter backdropPainter;
     RenderPass pass;
     juce::Image backdrop, composited;
+    juce::Image litBackdrop, lightImage; // the backdrop beneath the light, and the light; unlit: the backdrop, and none
+    Light* light = nullptr;
+    juce::Point<float> lightOrigin;
+    bool backdropLit = false;
     float backdropScale = 0.0f;
     bool backdropValid = false, forceNextFrame = true, lastFrameRetained = false;
     float lastPixelScale = 1.0f;

@@ -41,6 +41,7 @@ SpectrumAnalyzerViewWithFreqFilter::SpectrumAnalyzerViewWithFreqFilter (Spectrum
 SpectrumAnalyzerViewWithFreqFilter::~SpectrumAnalyzerViewWithFreqFilter()
 {
     stopTimer();
+    setLight (nullptr);
 }
 
 void SpectrumAnalyzerViewWithFreqFilter::setSpectrumProvider (SpectrumProvider& newSource)
@@ -70,6 +71,7 @@ void SpectrumAnalyzerViewWithFreqFilter::setWidthSource (SpectrumProviderWithPub
 
     if (widthCurve != nullptr)
     {
+        widthCurve->setLight (light);
         addChildComponent (*widthCurve);
         widthCurve->setBounds (plotBounds);
     }
@@ -81,6 +83,16 @@ void SpectrumAnalyzerViewWithFreqFilter::setWidthVisible (bool shouldBeVisible)
 {
     widthVisible = shouldBeVisible;
     updateSourceVisibility();
+}
+
+void SpectrumAnalyzerViewWithFreqFilter::setLight (Light* newLight)
+{
+    light = newLight;
+    spectrumPath.setLight (light);
+    freqFilter.setLight (light);
+
+    if (widthCurve != nullptr)
+        widthCurve->setLight (light);
 }
 
 void SpectrumAnalyzerViewWithFreqFilter::timerCallback()

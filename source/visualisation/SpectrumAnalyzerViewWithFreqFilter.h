@@ -45,6 +45,11 @@ public:
         replaced first. The clock paces the curve's fall. */
     void setWidthSource (SpectrumProviderWithPublisher* sideSpectrum, CurrentTimeProvider clock = getCurrentTime);
     void setWidthVisible (bool shouldBeVisible);
+
+    /** Makes the plot a lit view of the given light (see Light): the curve's layer lays the
+        light over its pixels and the crossover and the width curve are drawn for it. Null
+        leaves the light to the overlay. The light must outlive the view or be replaced. */
+    void setLight (Light* light);
     WidthCurve* getWidthCurve() const noexcept { return widthCurve.get(); }
 
     /** The margin around the frame that only the labels draw into. */
@@ -72,6 +77,7 @@ private:
     FreqFilter freqFilter;
     std::unique_ptr<WidthCurve> widthCurve;
     bool widthVisible = true;
+    Light* light = nullptr;
     juce::Rectangle<int> plotBounds;
     int labelOverhang = 0;
 };

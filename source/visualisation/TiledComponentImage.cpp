@@ -21,18 +21,22 @@ void TiledComponentImage::paint (juce::Graphics& g)
 
     if (! valid)
     {
-        juce::Graphics imageGraphics (image);
-        auto& context = imageGraphics.getInternalContext();
-        context.addTransform (juce::AffineTransform::scale (scale));
-
-        if (! owner.isOpaque())
         {
-            context.setFill (juce::Colours::transparentBlack);
-            context.fillRect (bounds, true);
-            context.setFill (juce::Colours::black);
+            juce::Graphics imageGraphics (image);
+            auto& context = imageGraphics.getInternalContext();
+            context.addTransform (juce::AffineTransform::scale (scale));
+
+            if (! owner.isOpaque())
+            {
+                context.setFill (juce::Colours::transparentBlack);
+                context.fillRect (bounds, true);
+                context.setFill (juce::Colours::black);
+            }
+
+            owner.paintEntireComponent (imageGraphics, true);
         }
 
-        owner.paintEntireComponent (imageGraphics, true);
+        afterDrawing (image, scale);
         valid = true;
     }
 

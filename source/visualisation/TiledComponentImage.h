@@ -26,6 +26,9 @@ protected:
         may leave more out of the clip. */
     virtual void beforeLaying (juce::Graphics&) {}
 
+    /** Called when the image has been drawn anew, at the given physical pixel scale. */
+    virtual void afterDrawing (juce::Image&, float /*scale*/) {}
+
     juce::Component& owner;
 
 private:

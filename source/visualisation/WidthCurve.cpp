@@ -28,6 +28,38 @@ WidthCurve::WidthCurve (SpectrumProviderWithPublisher& sideSpectrum, CurrentTime
     setOpaque (false);
 }
 
+WidthCurve::~WidthCurve()
+{
+    setLight (nullptr);
+}
+
+void WidthCurve::setLight (Light* newLight)
+{
+    if (light == newLight)
+        return;
+
+    if (light != nullptr)
+        light->removeListener (*this);
+
+    light = newLight;
+
+    if (light != nullptr)
+        light->addListener (*this);
+
+    lightChanged();
+}
+
+void WidthCurve::lightChanged()
+{
+    lightImage = {};
+
+    if (image.isValid())
+    {
+        drawLine();
+        repaint();
+    }
+}
+
 juce::Colour WidthCurve::lineColour()
 {
     return VisualisationColours::primaryLight;
@@ -241,6 +273,21 @@ void WidthCurve::drawLine()
             const auto y0 = a.y + slope * (left - a.x), y1 = a.y + slope * (right - a.x);
             cover (column, juce::jmin (y0, y1), juce::jmax (y0, y1));
         }
+    }
+
+    // Over the lit spectrum, the line as it looks beneath the light.
+    if (light != nullptr && light->isEnabled() && drawnFirstRow <= drawnLastRow)
+    {
+        const auto origin = light->originOf (*this);
+
+        if (lightImage.getWidth() != pixelWidth || lightImage.getHeight() != pixelHeight || lightScale != pixelScale || lightOrigin != origin)
+        {
+            lightImage = light->render (*this, pixelWidth, pixelHeight, pixelScale);
+            lightScale = pixelScale;
+            lightOrigin = origin;
+        }
+
+        preLightImage (image, lightImage, { 0, drawnFirstRow, pixelWidth, drawnLastRow + 1 - drawnFirstRow });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visualisation/Light.h"
 #include "visualisation/SoftwareLayerView.h"
 #include "visualisation/SpectrumAnalyzerKernel.h"
 
@@ -21,7 +22,8 @@ namespace brellis
     now, gathered in the spectrum curve's bands of columns (one rectangle per band, which
     joins the spectrum's rectangle in the same band), and only the image's rows that hold
     the line are laid. Message thread. */
-class WidthCurve : public juce::Component
+class WidthCurve : public juce::Component,
+                   private Light::Listener
 {
 public:
     static constexpr float lineThickness = 1.5f;
@@ -31,6 +33,11 @@ public:
     /** The source must outlive the view. */
     explicit WidthCurve (SpectrumProviderWithPublisher& sideSpectrum,
                          CurrentTimeProvider currentTimeProvider = getCurrentTime);
+    ~WidthCurve() override;
+
+    /** The light of the lit view beneath, which the line is drawn for; null: none. It must
+        outlive this view or be replaced first. */
+    void setLight (Light* light);
 
     /** Reads the levels and repaints what changed; returns whether the line moved. */
     bool update();
@@ -55,6 +62,7 @@ private:
     void buildPoints (std::vector<juce::Point<float>>& points);
     void gatherRepaintAreas (const std::vector<juce::Point<float>>& before, const std::vector<juce::Point<float>>& after);
     void drawLine();
+    void lightChanged() override;
 
     SpectrumAnalyzerKernel kernel;
     std::vector<float> levels, xPositions;
@@ -63,6 +71,10 @@ private:
     std::vector<juce::Rectangle<int>> repaintAreas;
     std::vector<juce::Rectangle<float>> bands;
     juce::Image image;
+    Light* light = nullptr;
+    juce::Image lightImage; // the light over the image, while lit
+    juce::Point<float> lightOrigin;
+    float lightScale = 0.0f;
     float pixelScale = 1.0f, imageScale = 1.0f;
     int drawnFirstRow = 0, drawnLastRow = -1; // the rows the line in the image covers
     bool sizeChanged = true;

@@ -37,7 +37,7 @@ void CorrelationStrip::frameClockTicked()
 
         const auto text = readingText (name, now);
         repaint (textBox (painted.text, text, atLeft));
-        painted = { true, now, text };
+        painted = { true, now, text, textBox (text, text, atLeft) };
     };
     texts (paintedInputText, shown.input, "In", true);
     texts (paintedOutputText, shown.output, "Out", false);
@@ -173,22 +173,28 @@ void CorrelationStrip::paint (juce::Graphics& g)
     // Most repaints are a marker's box or one reading: lay out only the texts they reach.
     const auto reaches = [&g] (juce::Rectangle<float> area) { return g.clipRegionIntersects (area.getSmallestIntegerContainer()); };
 
-    // The readings, where a panel has its name and value.
+    // The readings, where a panel has its name and value: each drawn where the repaint
+    // reaches its own box (the input's marker passes just under the row).
     const auto row = textRow();
 
     if (reaches (row))
     {
-        // The texts made when the readings last changed, unless a paint comes first.
-        const auto text = [] (const PaintedText& painted, std::optional<float> reading, const char* name)
+        const auto reading = [&] (const PaintedText& painted, std::optional<float> value, const char* name, bool atLeft, juce::Colour colour)
         {
-            return painted.isValid && painted.reading == reading ? painted.text : readingText (name, reading);
+            // The text made when the reading last changed, unless a paint comes first.
+            const auto current = painted.isValid && painted.reading == value;
+            const auto text = current ? painted.text : readingText (name, value);
+
+            if (! g.clipRegionIntersects (current ? painted.box : textBox (text, text, atLeft)))
+                return;
+
+            g.setColour (colour);
+            g.drawText (text, row, atLeft ? juce::Justification::centredLeft : juce::Justification::centredRight, false);
         };
 
         g.setFont (TolvaneLookAndFeel::bodyFont());
-        g.setColour (inputColour());
-        g.drawText (text (paintedInputText, shown.input, "In"), row, juce::Justification::centredLeft, false);
-        g.setColour (outputColour());
-        g.drawText (text (paintedOutputText, shown.output, "Out"), row, juce::Justification::centredRight, false);
+        reading (paintedInputText, shown.input, "In", true, inputColour());
+        reading (paintedOutputText, shown.output, "Out", false, outputColour());
     }
 
     // The scale: -1 ... 0 ... +1.

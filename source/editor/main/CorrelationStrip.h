@@ -81,6 +81,7 @@ private:
         bool isValid = false;
         std::optional<float> reading;
         juce::String text;
+        juce::Rectangle<int> box; // where the text is drawn
     };
     PaintedText paintedInputText, paintedOutputText;
     juce::SharedResourcePointer<FrameClock> frameClock;

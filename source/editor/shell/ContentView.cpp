@@ -2,6 +2,7 @@
 
 #include "bridge/ObservableState.h"
 #include "bridge/PluginProcessorWrapper.h"
+#include "visualisation/SpectrumDisplay.h"
 
 namespace brellis
 {
@@ -25,6 +26,19 @@ ContentView::ContentView (PluginProcessorWrapper& processor, std::shared_ptr<Obs
     addAndMakeVisible (*aboutModalLayer);
     addAndMakeVisible (lightOverlay);
     addAndMakeVisible (*modalsContainer);
+
+    // The spectrum's plot lays the light itself, except while the about modal lies over it.
+    if (auto* spectrum = dynamic_cast<SpectrumDisplay*> (mainScreen->getSpectrumCard().getContent()))
+        spectrum->getView().setLight (&lightOverlay.getLight());
+
+    lightOverlay.getLight().setEnabled (! aboutModalFlag.get());
+    aboutSubscription = aboutModalFlag.getPublisher().subscribe ([this] (const bool& shown) { lightOverlay.getLight().setEnabled (! shown); });
+}
+
+ContentView::~ContentView()
+{
+    aboutSubscription.cancel();
+    mainScreen.reset(); // its views use the light
 }
 
 void ContentView::resized()

@@ -21,6 +21,7 @@ class ContentView : public juce::Component
 public:
     ContentView (PluginProcessorWrapper& processor, std::shared_ptr<ObservablePluginState> pluginState,
                  Navigator& navigator, ViewFactories factories, std::function<void()> openDocumentation);
+    ~ContentView() override;
 
     ObservableValue<bool>& showsAboutModal() noexcept { return aboutModalFlag; }
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<AboutModalLayer> aboutModalLayer;
     LightOverlay lightOverlay;
     std::unique_ptr<ModalsContainer> modalsContainer;
+    Subscription aboutSubscription;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentView)
 };

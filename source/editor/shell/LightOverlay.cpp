@@ -5,6 +5,15 @@
 namespace brellis
 {
 
+LightOverlay::LightOverlay()
+    : light (*this, [] (juce::Graphics& g, juce::Rectangle<float> bounds)
+             {
+                 g.setGradientFill (gradient (bounds));
+                 g.fillRect (bounds);
+             })
+{
+}
+
 juce::ColourGradient LightOverlay::gradient (juce::Rectangle<float> bounds)
 {
     const auto stops = Palette::light();
@@ -20,6 +29,19 @@ void LightOverlay::paintLayer (juce::Graphics& g)
 {
     g.setGradientFill (gradient (getLocalBounds().toFloat()));
     g.fillAll();
+}
+
+void LightOverlay::excludeFromLaying (juce::Graphics& g)
+{
+    if (light.isEnabled())
+        for (const auto& area : light.litAreas())
+            g.excludeClipRegion (area);
+}
+
+void LightOverlay::resized()
+{
+    CachedLayer::resized();
+    light.coveredResized();
 }
 
 } // namespace brellis

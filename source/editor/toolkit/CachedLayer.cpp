@@ -17,6 +17,8 @@ public:
         if (auto* parent = owner.getParentComponent())
             for (auto i = parent->getIndexOfChildComponent (&owner) + 1; i < parent->getNumChildComponents(); ++i)
                 excludeOpaqueAreas (g, *parent->getChildComponent (i), owner.getLocalBounds());
+
+        static_cast<CachedLayer&> (owner).excludeFromLaying (g);
     }
 
 private:

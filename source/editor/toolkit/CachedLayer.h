@@ -25,10 +25,14 @@ public:
 protected:
     virtual void paintLayer (juce::Graphics&) = 0;
 
-private:
-    class Cache;
+    /** Called before the image is laid, after the opaque views' areas were left out of the
+        clip: may leave more out. */
+    virtual void excludeFromLaying (juce::Graphics&) {}
 
     void resized() override { repaint(); }
+
+private:
+    class Cache;
 
     int numPaints = 0;
 

@@ -17,19 +17,19 @@ juce::Colour colourFromHex (juce::StringRef hex, float opacity)
                          opacity);
 }
 
-juce::Colour Palette::background()      { return colourFromHex ("2A292F"); }
-juce::Colour Palette::panelBackground() { return colourFromHex ("2A282E"); }
-juce::Colour Palette::lightGray()       { return colourFromHex ("CCCCCC"); }
-juce::Colour Palette::darkGray()        { return colourFromHex ("444444"); }
-juce::Colour Palette::glowColor()       { return colourFromHex ("4EAAFF"); }
-juce::Colour Palette::backdrop()        { return colourFromHex ("36343B", 0.7f); }
-juce::Colour Palette::primaryDark()     { return colourFromHex ("A05FFF"); }
-juce::Colour Palette::primaryLight()    { return colourFromHex ("70FFDD"); }
-juce::Colour Palette::orangeDark()      { return colourFromHex ("DB5C5C"); }
-juce::Colour Palette::orangeLight()     { return colourFromHex ("FFB341"); }
-juce::Colour Palette::yellow()          { return colourFromHex ("FFF625"); }
-juce::Colour Palette::systemGray()      { return colourFromHex ("8E8E93"); }
-juce::Colour Palette::systemRed()       { return colourFromHex ("FF453A"); }
+juce::Colour Palette::background()      { static const auto c = colourFromHex ("2A292F"); return c; }
+juce::Colour Palette::panelBackground() { static const auto c = colourFromHex ("2A282E"); return c; }
+juce::Colour Palette::lightGray()       { static const auto c = colourFromHex ("CCCCCC"); return c; }
+juce::Colour Palette::darkGray()        { static const auto c = colourFromHex ("444444"); return c; }
+juce::Colour Palette::glowColor()       { static const auto c = colourFromHex ("4EAAFF"); return c; }
+juce::Colour Palette::backdrop()        { static const auto c = colourFromHex ("36343B", 0.7f); return c; }
+juce::Colour Palette::primaryDark()     { static const auto c = colourFromHex ("A05FFF"); return c; }
+juce::Colour Palette::primaryLight()    { static const auto c = colourFromHex ("70FFDD"); return c; }
+juce::Colour Palette::orangeDark()      { static const auto c = colourFromHex ("DB5C5C"); return c; }
+juce::Colour Palette::orangeLight()     { static const auto c = colourFromHex ("FFB341"); return c; }
+juce::Colour Palette::yellow()          { static const auto c = colourFromHex ("FFF625"); return c; }
+juce::Colour Palette::systemGray()      { static const auto c = colourFromHex ("8E8E93"); return c; }
+juce::Colour Palette::systemRed()       { static const auto c = colourFromHex ("FF453A"); return c; }
 
 juce::Array<juce::Colour> Palette::primaryGradient() { return { primaryDark(), primaryLight() }; }
 juce::Array<juce::Colour> Palette::grayGradient()    { return { colourFromHex ("A5A5A5"), colourFromHex ("FFFFFF") }; }
