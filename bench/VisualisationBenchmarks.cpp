@@ -9,6 +9,7 @@
 #include "analysis/LevelMeterKernel.h"
 #include "bridge/SpectrumAnalyzerProxy.h"
 #include "bridge/WidthAnalyzer.h"
+#include "editor/shell/LightOverlay.h"
 #include "visualisation/LevelMeterArea.h"
 #include "visualisation/SpectrumAnalyzerKernel.h"
 #include "visualisation/SpectrumAnalyzerViewWithFreqFilter.h"
@@ -126,10 +127,11 @@ struct Cards : juce::Component
     juce::Rectangle<int> spectrumCard, meterCard;
 };
 
-/** The displays of the main screen over their data path, in cards as the screen lays them. */
+/** The displays of the main screen over their data path, in cards as the screen lays them,
+    under the editor's light: laid by the spectrum's plot itself (lit), or by the overlay. */
 struct Displays : juce::Component
 {
-    explicit Displays (int outputChannels, bool withWidth = false)
+    explicit Displays (int outputChannels, bool withWidth = false, bool lit = true)
         : output (outputChannels),
           spectrum (kernel, std::make_shared<StillFrequency>()),
           meter (levels)
@@ -146,6 +148,9 @@ struct Displays : juce::Component
         addAndMakeVisible (cards);
         addAndMakeVisible (spectrum);
         addAndMakeVisible (meter);
+        addAndMakeVisible (light);
+        spectrum.setLight (&light.getLight());
+        light.getLight().setEnabled (lit);
         setSize (spectrumViewWidth + meterAreaWidth + 4 * cardPadding + cardPadding, spectrumViewHeight + 2 * cardPadding);
     }
 
@@ -156,7 +161,10 @@ struct Displays : juce::Component
         cards.setBounds (getLocalBounds());
         spectrum.setBounds (cards.spectrumCard.reduced (cardPadding));
         meter.setBounds (cards.meterCard.reduced (cardPadding));
+        light.setBounds (getLocalBounds());
     }
+
+    ~Displays() override { spectrum.setLight (nullptr); }
 
     /** A thirtieth of a second passes; then one read of both taps and the messages they post. */
     void read (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out)
@@ -217,6 +225,7 @@ struct Displays : juce::Component
     Cards cards;
     SpectrumAnalyzerViewWithFreqFilter spectrum;
     LevelMeterArea meter;
+    LightOverlay light;
 };
 
 /** The curve's levels for a frame of stereo noise at the given level: about flat, jagged. */
@@ -349,9 +358,9 @@ void fillProgramme (Programme programme, juce::AudioBuffer<float>& in, juce::Ran
 
 /** One second of the displays: 30 reads of both taps and 30 frames, a thirtieth of a
     second apart on the displays' clock. */
-void DisplaysSecond (benchmark::State& state, Programme programme, bool withWidth = false)
+void DisplaysSecond (benchmark::State& state, Programme programme, bool withWidth = false, bool lit = true)
 {
-    Displays displays (2, withWidth);
+    Displays displays (2, withWidth, lit);
     juce::Image canvas (juce::Image::ARGB, displays.getWidth(), displays.getHeight(), true);
     juce::AudioBuffer<float> in (2, samplesPerRead), out (2, samplesPerRead);
     juce::Random random (5);
@@ -480,6 +489,7 @@ BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise, Programme::noise)->Unit (benchm
 BENCHMARK_CAPTURE (DisplaysSecond, stereo_moving, Programme::moving)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall, Programme::silenceAfterFall)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise_with_width, Programme::noise, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK_CAPTURE (DisplaysSecond, stereo_noise_with_width_overlay_lit, Programme::noise, true, false)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, stereo_moving_with_width, Programme::moving, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK_CAPTURE (DisplaysSecond, silence_after_fall_with_width, Programme::silenceAfterFall, true)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 

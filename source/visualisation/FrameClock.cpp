@@ -5,6 +5,23 @@
 namespace brellis
 {
 
+bool FramePacer::refresh (double nowMs)
+{
+    if (started && nowMs + earlinessMs < nextMs)
+        return false;
+
+    // After a pause longer than a frame, count from now rather than run the missed frames.
+    nextMs = started && nowMs - nextMs < periodMs ? nextMs + periodMs : nowMs + periodMs;
+    started = true;
+    return true;
+}
+
+FrameClock::~FrameClock()
+{
+    stopFollowing();
+    stopTimer();
+}
+
 void FrameClock::addListener (Listener& listener)
 {
     if (std::find (listeners.begin(), listeners.end(), &listener) == listeners.end())
@@ -19,7 +36,60 @@ void FrameClock::removeListener (Listener& listener)
     listeners.erase (std::remove (listeners.begin(), listeners.end(), &listener), listeners.end());
 
     if (listeners.empty())
+    {
+        stopFollowing();
         stopTimer();
+    }
+}
+
+void FrameClock::timerCallback()
+{
+    if (displayPeer != nullptr)
+    {
+        // Following a display: the timer only watches that its refreshes still come.
+        if (juce::Time::getMillisecondCounterHiRes() - lastRefreshMs < refreshTimeoutMs)
+            return;
+
+        stopFollowing();
+    }
+
+    tick();
+}
+
+void FrameClock::onVBlank()
+{
+    displayRefreshed (juce::Time::getMillisecondCounterHiRes());
+}
+
+void FrameClock::displayRefreshed (double nowMs)
+{
+    lastRefreshMs = nowMs;
+
+    if (pacer.refresh (nowMs))
+        tick();
+}
+
+void FrameClock::follow (juce::ComponentPeer& peer)
+{
+    displayPeer = &peer;
+    peer.addVBlankListener (this);
+    lastRefreshMs = juce::Time::getMillisecondCounterHiRes();
+    startTimer (refreshTimeoutMs);
+}
+
+void FrameClock::stopFollowing()
+{
+    if (displayPeer == nullptr)
+        return;
+
+    // A closed window's peer is gone, and its listeners with it.
+    if (juce::ComponentPeer::isValidPeer (displayPeer))
+        displayPeer->removeVBlankListener (this);
+
+    displayPeer = nullptr;
+
+    if (! listeners.empty())
+        startTimerHz (framesPerSecond);
 }
 
 void FrameClock::tick()
@@ -68,6 +138,9 @@ bool FrameClock::isShowing (const juce::Component& component)
         window->minimised = peer->isMinimised();
         window->checkedAtMs = now;
     }
+
+    if (displayPeer == nullptr && ! window->minimised && ! listeners.empty())
+        follow (*peer);
 
     return ! window->minimised;
 }

@@ -229,6 +229,24 @@ void WidthCurve::drawLine()
 
     const auto halfThickness = 0.5f * lineThickness * pixelScale;
 
+    // Over the lit spectrum, the line's pixels as they look beneath the light.
+    const auto lit = light != nullptr && light->isEnabled();
+
+    if (lit)
+    {
+        const auto origin = light->originOf (*this);
+
+        if (lightImage.getWidth() != pixelWidth || lightImage.getHeight() != pixelHeight || lightScale != pixelScale || lightOrigin != origin)
+        {
+            lightImage = light->render (*this, pixelWidth, pixelHeight, pixelScale);
+            lightScale = pixelScale;
+            lightOrigin = origin;
+        }
+    }
+
+    // The rows each column's segments cover, to light each covered pixel once at the end.
+    columnRows.assign (static_cast<size_t> (pixelWidth), { pixelHeight, -1 });
+
     // Each segment covers, in every pixel column it crosses, the rows between its heights at
     // the column's edges, widened by half the line's thickness; the coverage of a pixel is
     // the part of its row inside that span, and where segments meet the larger one counts.
@@ -243,6 +261,8 @@ void WidthCurve::drawLine()
         const auto last = juce::jmin (pixelHeight - 1, static_cast<int> (std::floor (bottom)));
         drawnFirstRow = juce::jmin (drawnFirstRow, first);
         drawnLastRow = juce::jmax (drawnLastRow, last);
+        auto& rows = columnRows[static_cast<size_t> (column)];
+        rows = { juce::jmin (rows.first, first), juce::jmax (rows.second, last) };
 
         for (auto row = first; row <= last; ++row)
         {
@@ -275,19 +295,22 @@ void WidthCurve::drawLine()
         }
     }
 
-    // Over the lit spectrum, the line as it looks beneath the light.
-    if (light != nullptr && light->isEnabled() && drawnFirstRow <= drawnLastRow)
+    if (! lit)
+        return;
+
+    const juce::Image::BitmapData lights (lightImage, 0, 0, pixelWidth, pixelHeight);
+
+    for (int column = 0; column < pixelWidth; ++column)
     {
-        const auto origin = light->originOf (*this);
+        const auto rows = columnRows[static_cast<size_t> (column)];
 
-        if (lightImage.getWidth() != pixelWidth || lightImage.getHeight() != pixelHeight || lightScale != pixelScale || lightOrigin != origin)
+        for (auto row = rows.first; row <= rows.second; ++row)
         {
-            lightImage = light->render (*this, pixelWidth, pixelHeight, pixelScale);
-            lightScale = pixelScale;
-            lightOrigin = origin;
-        }
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
 
-        preLightImage (image, lightImage, { 0, drawnFirstRow, pixelWidth, drawnLastRow + 1 - drawnFirstRow });
+            if (pixel->getAlpha() != 0)
+                *pixel = preLit (*pixel, *reinterpret_cast<const juce::PixelARGB*> (lights.getPixelPointer (column, row)));
+        }
     }
 }
 

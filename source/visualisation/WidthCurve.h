@@ -73,6 +73,7 @@ private:
     juce::Image image;
     Light* light = nullptr;
     juce::Image lightImage; // the light over the image, while lit
+    std::vector<std::pair<int, int>> columnRows; // first and last row each column's line covers
     juce::Point<float> lightOrigin;
     float lightScale = 0.0f;
     float pixelScale = 1.0f, imageScale = 1.0f;

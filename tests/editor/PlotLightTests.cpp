@@ -82,7 +82,9 @@ TEST (PlotLight, ThePlotLaysTheLightAsTheOverlayWould)
         editor.snapshot (scale); // the views learn the scale
         editor.frame (scale);
         if (scale == 1.0f)
+        {
             ASSERT_GT (editor.tealPixelsInPlot (editor.snapshot (scale)), 30); // the width curve shows
+        }
         editor.frame (scale);
 
         // The spectrum card's area: the plot and what lies around it.
