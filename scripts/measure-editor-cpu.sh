@@ -71,6 +71,9 @@ rm -f "/tmp/measure-editor-cpu.$$.ready"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The scheduler's own count of the time each thread ran, in ns: exact where the tick-sampled
+# user and system times above can be far off for threads that run in many short bursts.
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 measure()   # prints the host's CPU percentage of one core over the span
 {
@@ -79,20 +82,22 @@ measure()   # prints the host's CPU percentage of one core over the span
     "$host" "$plugin" --play "$signal" "$@" --wait-for-file "$cue" >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
-    local t0 c0 t1 c1
-    t0=$(date +%s.%N); c0=$(cpu_ticks "$pid")
+    local t0 c0 n0 t1 c1 n1
+    t0=$(date +%s.%N); c0=$(cpu_ticks "$pid"); n0=$(run_ns "$pid")
     sleep "$span"
-    t1=$(date +%s.%N); c1=$(cpu_ticks "$pid")
+    t1=$(date +%s.%N); c1=$(cpu_ticks "$pid"); n1=$(run_ns "$pid")
     touch "$cue"
     wait "$pid" || true
     rm -f "$cue"
-    awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", 100 * c / hz / (t1 - t0) }'
+    awk -v c="$((c1 - c0))" -v n="$((n1 - n0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
+        'BEGIN { printf "%.2f %.2f", 100 * c / hz / (t1 - t0), 100 * n / 1e9 / (t1 - t0) }'
 }
 
-echo "round closed open open-closed load(1min)"
+echo "round | CPU time (user + system): closed open open-closed | run time (scheduler): closed open open-closed | load(1min)"
 for r in $(seq "$rounds"); do
-    closed=$(measure)
-    open=$(measure --editor)
+    read -r closed closedRun <<< "$(measure)"
+    read -r open openRun <<< "$(measure --editor)"
     load=$(cut -d' ' -f1 /proc/loadavg)
-    awk -v r="$r" -v c="$closed" -v o="$open" -v l="$load" 'BEGIN { printf "%s %.1f %% %.1f %% %.1f %% %s\n", r, c, o, o - c, l }'
+    awk -v r="$r" -v c="$closed" -v o="$open" -v cr="$closedRun" -v opr="$openRun" -v l="$load" \
+        'BEGIN { printf "%s | %.2f %% %.2f %% %.2f %% | %.2f %% %.2f %% %.2f %% | %s\n", r, c, o, o - c, cr, opr, opr - cr, l }'
 done
