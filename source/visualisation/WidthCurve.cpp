@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace brellis
@@ -205,19 +206,25 @@ void WidthCurve::drawLine()
     const auto pixelWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (getWidth()) * pixelScale));
     const auto pixelHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (getHeight()) * pixelScale));
 
-    if (image.getWidth() != pixelWidth || image.getHeight() != pixelHeight)
-    {
+    const auto fresh = image.getWidth() != pixelWidth || image.getHeight() != pixelHeight;
+
+    if (fresh)
         image = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-        drawnFirstRow = 0;
-        drawnLastRow = -1;
-    }
 
     imageScale = pixelScale;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
-    // Only the rows the last line covered hold anything.
-    for (int row = juce::jmax (0, drawnFirstRow); row <= juce::jmin (pixelHeight - 1, drawnLastRow); ++row)
-        std::fill_n (pixels.getLinePointer (row), static_cast<size_t> (pixelWidth * pixels.pixelStride), juce::uint8 { 0 });
+    // Only the pixels the last line covered hold anything.
+    if (! fresh && static_cast<int> (columnRows.size()) == pixelWidth)
+    {
+        for (int column = 0; column < pixelWidth; ++column)
+        {
+            const auto rows = columnRows[static_cast<size_t> (column)];
+
+            for (auto row = juce::jmax (0, rows.first); row <= juce::jmin (pixelHeight - 1, rows.second); ++row)
+                std::memset (pixels.getPixelPointer (column, row), 0, sizeof (juce::PixelARGB));
+        }
+    }
 
     drawnFirstRow = pixelHeight;
     drawnLastRow = -1;
@@ -328,10 +335,30 @@ void WidthCurve::paint (juce::Graphics& g)
     if (! image.isValid() || drawnLastRow < drawnFirstRow)
         return;
 
-    // Only the rows the line covers: the rest of the image is clear, and laying clear
-    // pixels costs as much as laying the line's.
+    // Only where the line is: in each band of columns, the rows its line covers there. The
+    // rest of the image is clear, and laying clear pixels costs as much as laying the line's.
     const auto area = image.getBounds().toFloat().transformedBy (juce::AffineTransform::scale (1.0f / imageScale));
-    drawImageInTiles (g, image, area, { 0, drawnFirstRow, image.getWidth(), drawnLastRow + 1 - drawnFirstRow });
+    const auto width = image.getWidth();
+
+    if (static_cast<int> (columnRows.size()) != width)
+    {
+        drawImageInTiles (g, image, area, { 0, drawnFirstRow, width, drawnLastRow + 1 - drawnFirstRow });
+        return;
+    }
+
+    for (int band = 0; band < width; band += repaintBandWidth)
+    {
+        auto first = image.getHeight(), last = -1;
+
+        for (int column = band; column < juce::jmin (width, band + repaintBandWidth); ++column)
+        {
+            first = juce::jmin (first, columnRows[static_cast<size_t> (column)].first);
+            last = juce::jmax (last, columnRows[static_cast<size_t> (column)].second);
+        }
+
+        if (first <= last)
+            drawImageInTiles (g, image, area, { band, first, juce::jmin (repaintBandWidth, width - band), last + 1 - first });
+    }
 }
 
 } // namespace brellis

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // The width curve clears only the rows its last line covered: after the line has risen,
 // its image is the image of a curve that only ever drew the risen line.
 TEST (WidthCurve, ALineThatMovedLeavesNothingBehind)
@@ -44,5 +46,39 @@ TEST (WidthCurve, ALineThatMovedLeavesNothingBehind)
         }
 
     EXPECT_GT (drawn, 300);
+    EXPECT_EQ (differing, 0);
+}
+
+// The curve lays, band by band, only the rows its line covers in each: what it paints is
+// its whole image, for a line that rises and falls across the bands.
+TEST (WidthCurve, PaintsItsWholeLine)
+{
+    constexpr int bins = 4097;
+    double now = 0.0;
+    tolvane::test::FakeSpectrumSource source (1, bins);
+    brellis::WidthCurve curve (source, [&] { return now; });
+    curve.setBounds (0, 0, 400, 150);
+
+    std::vector<float> magnitudes (bins);
+    for (size_t k = 0; k < magnitudes.size(); ++k)
+        magnitudes[k] = 0.05f * (1.1f + std::sin (static_cast<float> (k) * 0.01f)) * std::exp (-static_cast<float> (k) / 1500.0f);
+
+    source.publish ({ magnitudes });
+    tolvane::test::pumpMessages (2);
+    ASSERT_TRUE (curve.update());
+
+    const auto painted = curve.createComponentSnapshot (curve.getLocalBounds(), true, 1.0f);
+    juce::Image whole (juce::Image::ARGB, 400, 150, true);
+    juce::Graphics (whole).drawImageAt (curve.getImage(), 0, 0);
+
+    auto differing = 0, drawn = 0;
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+        {
+            differing += painted.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+            drawn += whole.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        }
+
+    EXPECT_GT (drawn, 400);
     EXPECT_EQ (differing, 0);
 }
