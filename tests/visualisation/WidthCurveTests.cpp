@@ -7,6 +7,31 @@
 
 #include <cmath>
 
+namespace
+{
+
+/** Pixels of two images of one size that differ, and pixels the expected image draws. */
+struct Comparison
+{
+    int differing = 0, drawn = 0;
+};
+
+Comparison compare (const juce::Image& actual, const juce::Image& expected)
+{
+    Comparison c;
+
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+        {
+            c.differing += actual.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+            c.drawn += expected.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        }
+
+    return c;
+}
+
+} // namespace
+
 // The width curve clears only the rows its last line covered: after the line has risen,
 // its image is the image of a curve that only ever drew the risen line.
 TEST (WidthCurve, ALineThatMovedLeavesNothingBehind)
@@ -37,16 +62,9 @@ TEST (WidthCurve, ALineThatMovedLeavesNothingBehind)
     const auto& b = fresh.getImage();
     ASSERT_EQ (a.getBounds(), b.getBounds());
 
-    auto differing = 0, drawn = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-            drawn += b.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
-        }
-
-    EXPECT_GT (drawn, 300);
-    EXPECT_EQ (differing, 0);
+    const auto c = compare (a, b);
+    EXPECT_GT (c.drawn, 300);
+    EXPECT_EQ (c.differing, 0);
 }
 
 // The curve lays, band by band, only the rows its line covers in each: what it paints is
@@ -71,14 +89,7 @@ TEST (WidthCurve, PaintsItsWholeLine)
     juce::Image whole (juce::Image::ARGB, 400, 150, true);
     juce::Graphics (whole).drawImageAt (curve.getImage(), 0, 0);
 
-    auto differing = 0, drawn = 0;
-    for (int y = 0; y < whole.getHeight(); ++y)
-        for (int x = 0; x < whole.getWidth(); ++x)
-        {
-            differing += painted.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
-            drawn += whole.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
-        }
-
-    EXPECT_GT (drawn, 400);
-    EXPECT_EQ (differing, 0);
+    const auto c = compare (painted, whole);
+    EXPECT_GT (c.drawn, 400);
+    EXPECT_EQ (c.differing, 0);
 }
